@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace rollway {
+
+struct HeadlessOptions {
+  std::optional<std::filesystem::path> script;
+  std::optional<std::int64_t> frames;
+  float dt = 1.0f / 60.0f;
+  std::uint32_t seed = 1;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> log;
+  std::optional<std::filesystem::path> summary;
+  bool offline = false;
+  bool running = false;
+};
+
+// Reads the options after "--headless". Throws UsageError naming the bad option.
+HeadlessOptions ParseHeadlessOptions(std::span<const std::string> args);
+
+}  // namespace rollway

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace rollway {
+
+// `rollway --headless ...`: scene 0 with no window and no sound device, driven by a script at a
+// fixed frame time. Returns the exit status: 0 done, 1 data folder unusable, 2 bad input.
+int RunHeadless(std::span<const std::string> args, std::ostream& errors);
+
+}  // namespace rollway

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/Vector3.h"
+
+namespace rollway {
+
+class Engine;
+
+struct WidgetSummary {
+  bool active = false;
+  std::optional<std::string> text;
+  std::optional<bool> interactable;
+};
+
+// What the headless runner reports at exit.
+struct RunSummary {
+  std::int64_t frames = 0;
+  float timeScale = 0.0f;
+  std::int32_t score = 0;
+  std::int32_t maxScore = 0;
+  std::int32_t stars = 0;
+  float attempts = 0.0f;
+  bool isGameOver = false;
+  Vector3 ball;
+  std::map<std::string, std::int32_t> prefs;
+  std::map<std::string, WidgetSummary> ui;
+};
+
+RunSummary CollectSummary(Engine& engine, std::int64_t frames);
+std::string ToJson(const RunSummary& summary);
+
+}  // namespace rollway

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rollway {
+
+namespace script {
+struct Wait {
+  std::int64_t frames;
+};
+struct Quit {};
+struct TouchBegan {
+  float x, y;
+};
+struct TouchMoved {
+  float dx, dy;
+};
+struct TouchStationary {};
+struct TouchEnded {};
+struct TouchCanceled {};
+// A finger put down at the screen's centre, moved in four equal frames, then lifted.
+struct Swipe {
+  float dx, dy;
+};
+// A finger put down, held still for `holdFrames` frames, then lifted.
+struct Tap {
+  std::int64_t holdFrames;
+};
+}  // namespace script
+
+using ScriptCommand = std::variant<script::Wait, script::Quit, script::TouchBegan,
+                                   script::TouchMoved, script::TouchStationary, script::TouchEnded,
+                                   script::TouchCanceled, script::Swipe, script::Tap>;
+
+struct ScriptLine {
+  int number;
+  ScriptCommand command;
+};
+
+// Reads a whole script before anything runs; throws UsageError naming the first bad line.
+std::vector<ScriptLine> ParseScript(std::string_view text, std::string_view sourceName);
+
+}  // namespace rollway

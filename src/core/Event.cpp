@@ -1,0 +1,48 @@
+#include "core/Event.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Log.h"
+#include "platform/TextForm.h"
+
+namespace rollway {
+namespace {
+
+std::string Describe(const Callback& callback) {
+  return ToText(callback.Target()) + " => " + std::string(callback.MethodName());
+}
+
+}  // namespace
+
+void Event::Subscribe(const Callback& callback) {
+  callbacks.push_back(callback);
+  ++version_;
+  Log::Info("Subscribed: " + Describe(callback));
+}
+
+void Event::Unsubscribe(const Callback& callback) {
+  const auto found = std::ranges::find(callbacks, callback);
+  if (found != callbacks.end()) {
+    callbacks.erase(found);
+    ++version_;
+  }
+  Log::Info("Unsubscribed: " + Describe(callback));
+}
+
+void Event::Publish() {
+  const std::uint64_t version = version_;
+  for (std::size_t i = 0; i < callbacks.size(); ++i) {
+    // Copied: the handler may change the list, which must not move the entry under the call.
+    const Callback callback = callbacks[i];
+    if (!callback) continue;
+    callback();
+    Log::Info("Event published. Callback: " + Describe(callback));
+    if (version_ != version) {
+      throw InvalidOperationError(
+          "Collection was modified; enumeration operation may not execute.");
+    }
+  }
+}
+
+}  // namespace rollway

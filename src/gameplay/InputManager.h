@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/Component.h"
+
+namespace rollway {
+
+class PlayerManager;
+
+// Turns the first finger's swipes and taps into the ball's pushes and jumps.
+class InputManager : public Component {
+ public:
+  PlayerManager* player = nullptr;
+  float force = 0.0f;
+  float jumpSwipeSensitivity = 0.0f;
+
+  // Component
+  void OnFrame() override;
+
+ private:
+  bool moved_ = false;
+  bool stationary_ = false;
+};
+
+}  // namespace rollway

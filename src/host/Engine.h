@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Preferences.h"
+#include "platform/Random.h"
+#include "platform/Scene.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+
+namespace rollway {
+
+// The host core: the facilities, the scene, and the frame loop that drives them.
+class Engine {
+ public:
+  static constexpr int kMaxPhysicsStepsPerFrame = 8;
+
+  Engine(std::unique_ptr<Preferences> preferences, std::uint32_t seed);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  Clock& GetClock() { return clock_; }
+  Scheduler& GetScheduler() { return scheduler_; }
+  Random& GetRandom() { return random_; }
+  Preferences& GetPreferences() { return *preferences_; }
+  Services& GetServices() { return services_; }
+  Scene& GetScene() { return *scene_; }
+
+  // Backends hook themselves into the loop's stages.
+  void OnInput(std::function<void()> stage) { inputStages_.push_back(std::move(stage)); }
+  void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
+  void OnEndOfFrame(std::function<void()> stage) { endStages_.push_back(std::move(stage)); }
+  void OnRender(std::function<void()> stage) { renderStages_.push_back(std::move(stage)); }
+
+  void LoadScene(Scene::Builder builder) { scene_->Load(std::move(builder)); }
+  // One frame of the given real duration.
+  void RunFrame(float realDelta);
+
+ private:
+  void StepPhysics();
+
+  Clock clock_;
+  Scheduler scheduler_{clock_};
+  Random random_;
+  std::unique_ptr<Preferences> preferences_;
+  Services services_;
+  std::unique_ptr<Scene> scene_;
+  float physicsAccumulator_ = 0.0f;
+  bool wasPaused_ = false;
+  std::vector<std::function<void()>> inputStages_;
+  std::function<void(float)> physicsStep_;
+  std::vector<std::function<void()>> endStages_;
+  std::vector<std::function<void()>> renderStages_;
+};
+
+}  // namespace rollway

@@ -1,0 +1,32 @@
+#include "platform/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/GameObject.h"
+
+namespace rollway {
+
+Bounds Collider::WorldBounds() const {
+  const GameObject& object = Object();
+  const Vector3 scale = object.LossyScale();
+  const Vector3 worldCenter = object.TransformPoint(center);
+  if (shape == ColliderShape::Sphere) {
+    const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    const float r = radius * largest;
+    return {worldCenter, {r, r, r}};
+  }
+  // The rotated box's extents along each world axis.
+  const Vector3 half{std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f,
+                     std::abs(size.z * scale.z) * 0.5f};
+  const Quaternion rotation = object.Rotation();
+  const Vector3 ax = rotation.Rotate({half.x, 0.0f, 0.0f});
+  const Vector3 ay = rotation.Rotate({0.0f, half.y, 0.0f});
+  const Vector3 az = rotation.Rotate({0.0f, 0.0f, half.z});
+  return {worldCenter,
+          {std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x),
+           std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
+           std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)}};
+}
+
+}  // namespace rollway

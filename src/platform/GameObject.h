@@ -1,0 +1,133 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Quaternion.h"
+#include "platform/TypeName.h"
+#include "platform/Vector3.h"
+
+namespace rollway {
+
+class Scene;
+
+// A scene object: name, tag, active flag, a place in the hierarchy, a transform and components.
+// The scene owns it; code holds plain pointers and references.
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  const std::string& Name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& Tag() const { return tag_; }
+  void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+  bool ActiveSelf() const { return active_; }
+  bool ActiveInHierarchy() const;
+  void SetActive(bool active) { active_ = active; }
+  // A template is kept out of play: no hooks, no physics, not drawn.
+  bool IsTemplate() const;
+  bool IsDestroyed() const { return destroyed_; }
+
+  GameObject* Parent() const { return parent_; }
+  const std::vector<GameObject*>& Children() const { return children_; }
+  // Keeps the world position and rotation, as a re-parented object stays where it was.
+  void SetParent(GameObject* parent);
+  GameObject* FindChild(std::string_view name) const;
+
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+  Quaternion LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation; }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+
+  Vector3 Position() const;
+  void SetPosition(Vector3 position);
+  Quaternion Rotation() const;
+  void SetRotation(Quaternion rotation);
+  // Product of the local scales up the hierarchy.
+  Vector3 LossyScale() const;
+  // Turns about the object's own axis, in its own space.
+  void RotateLocal(Vector3 axis, float degrees);
+  Vector3 TransformPoint(Vector3 local) const;
+
+  Scene& GetScene() const { return scene_; }
+
+  template <class T>
+  T* GetComponent() const;
+  // This object first, then its children depth first.
+  template <class T>
+  T* GetComponentInChildren() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+  // During a scene build the creation hook waits until the whole scene is built; during play it
+  // runs inside this call, so set configured values on the returned component only in a build.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+
+ private:
+  friend class Scene;
+  Component& Attach(std::unique_ptr<Component> component, std::string_view className,
+                    Component::Cloner cloner);
+
+  Scene& scene_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  bool template_ = false;
+  bool destroyed_ = false;
+  bool survivesLoad_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_{1.0f, 1.0f, 1.0f};
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (const auto& component : components_) {
+    if (auto* match = dynamic_cast<T*>(component.get())) return match;
+  }
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren() const {
+  if (T* own = GetComponent<T>()) return own;
+  for (const GameObject* child : children_) {
+    if (T* found = child->GetComponentInChildren<T>()) return found;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> found;
+  for (const auto& component : components_) {
+    if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
+  }
+  return found;
+}
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto cloner = [](const Component& original) -> std::unique_ptr<Component> {
+    return std::make_unique<T>(static_cast<const T&>(original));
+  };
+  return static_cast<T&>(
+      Attach(std::make_unique<T>(std::forward<Args>(args)...), TypeName<T>(), cloner));
+}
+
+}  // namespace rollway

@@ -1,0 +1,65 @@
+#include "platform/Log.h"
+
+#include <algorithm>
+
+namespace rollway {
+namespace {
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<std::shared_ptr<LogSink>> sinks;
+};
+
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+void Dispatch(LogLevel level, std::string_view line) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  for (const auto& sink : registry.sinks) sink->Write(level, line);
+}
+
+}  // namespace
+
+void Log::Info(std::string_view line) { Dispatch(LogLevel::Normal, line); }
+
+void Log::Error(std::string_view line) { Dispatch(LogLevel::Error, line); }
+
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  registry.sinks.push_back(std::move(sink));
+}
+
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+  Registry& registry = TheRegistry();
+  std::lock_guard lock(registry.mutex);
+  std::erase(registry.sinks, sink);
+}
+
+void MemoryLogSink::Write(LogLevel level, std::string_view line) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back({level, std::string(line)});
+}
+
+std::vector<MemoryLogSink::Line> MemoryLogSink::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+std::vector<std::string> MemoryLogSink::Texts() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> texts;
+  texts.reserve(lines_.size());
+  for (const auto& line : lines_) texts.push_back(line.text);
+  return texts;
+}
+
+void MemoryLogSink::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+}  // namespace rollway

@@ -1,0 +1,221 @@
+#include "platform/Scene.h"
+
+#include <algorithm>
+
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
+#include "platform/Services.h"
+
+namespace rollway {
+namespace {
+
+void MarkDestroyed(GameObject& object, std::vector<GameObject*>& subtree) {
+  subtree.push_back(&object);
+  for (GameObject* child : object.Children()) MarkDestroyed(*child, subtree);
+}
+
+}  // namespace
+
+Scene::Scene(Services& services) : services_(services) {}
+
+Scene::~Scene() {
+  reloadRequested_ = false;
+  for (auto& object : objects_) {
+    if (object->Parent() == nullptr) Destroy(*object);
+  }
+  DestroyPending();
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  if (parent != nullptr) object.SetParent(parent);
+  return object;
+}
+
+GameObject& Scene::CreateTemplate(std::string name) {
+  GameObject& root = CreateObject(std::move(name));
+  root.template_ = true;
+  return root;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               GameObject* parent) {
+  std::vector<Component*> outer = std::move(awaitingCreate_);
+  awaitingCreate_.clear();
+  ++deferCreation_;
+  GameObject& copy = CopyTree(original, parent);
+  --deferCreation_;
+  std::vector<Component*> copied = std::move(awaitingCreate_);
+  awaitingCreate_ = std::move(outer);
+  copy.SetPosition(position);
+  copy.SetRotation(rotation);
+  RunCreationHooks(std::move(copied));
+  return copy;
+}
+
+GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
+  GameObject& copy = CreateObject(original.Name());
+  copy.tag_ = original.tag_;
+  copy.active_ = original.active_;
+  copy.localPosition_ = original.localPosition_;
+  copy.localRotation_ = original.localRotation_;
+  copy.localScale_ = original.localScale_;
+  if (parent != nullptr) {
+    copy.parent_ = parent;
+    parent->children_.push_back(&copy);
+  }
+  for (const auto& component : original.components_) {
+    std::unique_ptr<Component> clone = component->cloner_(*component);
+    clone->created_ = false;
+    clone->hadFirstFrame_ = false;
+    copy.Attach(std::move(clone), component->className_, component->cloner_);
+  }
+  for (const GameObject* child : original.children_) CopyTree(*child, &copy);
+  return copy;
+}
+
+void Scene::Register(Component& component) {
+  components_.push_back(&component);
+  if (component.Object().IsTemplate()) return;
+  if (deferCreation_ > 0) {
+    awaitingCreate_.push_back(&component);
+    return;
+  }
+  component.created_ = true;
+  component.OnCreate();
+}
+
+void Scene::RunCreationHooks(std::vector<Component*> components) {
+  // A hook may create further components; those run theirs inside the creating call.
+  for (Component* component : components) {
+    if (component->created_ || component->Object().IsDestroyed()) continue;
+    component->created_ = true;
+    component->OnCreate();
+  }
+}
+
+void Scene::Destroy(GameObject& object, float delay) {
+  if (object.destroyed_) return;
+  if (delay > 0.0f) {
+    delayedDestroy_.push_back({&object, Services::Require(services_.clock).GameTime() + delay});
+    return;
+  }
+  std::vector<GameObject*> subtree;
+  MarkDestroyed(object, subtree);
+  for (GameObject* o : subtree) o->destroyed_ = true;
+  pendingDestroy_.push_back(&object);
+}
+
+void Scene::MarkSurvivesLoad(GameObject& object) { object.survivesLoad_ = true; }
+
+void Scene::Load(Builder builder) {
+  builder_ = std::move(builder);
+  ++deferCreation_;
+  builder_(*this);
+  --deferCreation_;
+  Services::Require(services_.clock).ResetLevelTime();
+  std::vector<Component*> built = std::move(awaitingCreate_);
+  awaitingCreate_.clear();
+  RunCreationHooks(std::move(built));
+  DestroyPending();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (const auto& object : objects_) {
+    if (!object->destroyed_ && object->Name() == name) return object.get();
+  }
+  return nullptr;
+}
+
+template <class Hook>
+void Scene::ForEachLive(Hook hook) {
+  // Components added during the walk start at the next one; removals wait for EndFrame.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* component = components_[i];
+    if (component->hadFirstFrame_ && component->IsLive()) hook(*component);
+  }
+}
+
+void Scene::RunPhysicsStepHooks() {
+  ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+}
+
+void Scene::RunFirstFrameHooks() {
+  // Components created by a first-frame hook get theirs in the same pass, before their first
+  // frame hook.
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (!component->created_ || component->hadFirstFrame_ || !component->IsLive()) continue;
+    component->hadFirstFrame_ = true;
+    component->OnFirstFrame();
+  }
+}
+
+void Scene::RunFrameHooks() {
+  ForEachLive([](Component& c) { c.OnFrame(); });
+}
+
+void Scene::RunAfterFrameHooks() {
+  ForEachLive([](Component& c) { c.OnAfterFrame(); });
+}
+
+void Scene::EndFrame() {
+  const double now = Services::Require(services_.clock).GameTime();
+  std::vector<GameObject*> due;
+  std::erase_if(delayedDestroy_, [&](const DelayedDestroy& d) {
+    if (d.due > now) return false;
+    due.push_back(d.object);
+    return true;
+  });
+  for (GameObject* object : due) Destroy(*object);
+  DestroyPending();
+
+  if (!reloadRequested_) return;
+  reloadRequested_ = false;
+  for (auto& object : objects_) {
+    if (object->Parent() == nullptr && !object->survivesLoad_) Destroy(*object);
+  }
+  DestroyPending();
+  Load(builder_);
+}
+
+void Scene::DestroyPending() {
+  if (pendingDestroy_.empty()) return;
+  // Hooks may destroy further objects; everything doomed stays allocated until all hooks ran.
+  std::vector<GameObject*> doomed;
+  while (!pendingDestroy_.empty()) {
+    std::vector<GameObject*> roots = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    std::vector<GameObject*> batch;
+    for (GameObject* root : roots) MarkDestroyed(*root, batch);
+    std::sort(batch.begin(), batch.end());
+    batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+    std::erase_if(batch, [&](GameObject* o) { return std::ranges::count(doomed, o) > 0; });
+    RunDestructionHooks(batch);
+    doomed.insert(doomed.end(), batch.begin(), batch.end());
+  }
+  for (GameObject* object : doomed) {
+    if (object->parent_ != nullptr && !object->parent_->destroyed_) {
+      std::erase(object->parent_->children_, object);
+    }
+  }
+  std::erase_if(components_, [](Component* c) { return c->Object().destroyed_; });
+  std::erase_if(awaitingCreate_, [](Component* c) { return c->Object().destroyed_; });
+  std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+}
+
+void Scene::RunDestructionHooks(const std::vector<GameObject*>& objects) {
+  // Creation order, as the hooks of a scene load ran.
+  Scheduler* scheduler = services_.scheduler;
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (std::ranges::count(objects, &component->Object()) == 0) continue;
+    if (component->created_) component->OnDestroy();
+    if (scheduler != nullptr) scheduler->Forget(*component);
+  }
+}
+
+}  // namespace rollway

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+
+namespace rollway {
+
+class Services;
+
+// Owns every object of the running scene and drives their components' hooks in the order the
+// host's frame loop asks for. Destruction is deferred to the end of the frame.
+class Scene {
+ public:
+  using Builder = std::function<void(Scene&)>;
+
+  explicit Scene(Services& services);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // Destroys every object, survivors included, running their destruction hooks.
+  ~Scene();
+
+  Services& GetServices() const { return services_; }
+
+  GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+  // A template is a whole hierarchy kept out of play: build it under this root.
+  GameObject& CreateTemplate(std::string name);
+  // A copy of the original's hierarchy at a world position and rotation under `parent`. Every
+  // copied component is configured as in the original; their creation hooks run inside this
+  // call, after the copy has its place. References to other objects are copied as they are.
+  GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                          GameObject* parent);
+  // Marks the object (and so its children) for destruction at the end of this frame, or after
+  // `delay` seconds of game time. It takes no part in play from this call on.
+  void Destroy(GameObject& object, float delay = 0.0f);
+  void MarkSurvivesLoad(GameObject& object);
+
+  // Builds the scene: every creation hook of the built components runs after the builder has
+  // returned, in creation order, before any first-frame hook. The builder is kept for reloads.
+  void Load(Builder builder);
+  // Reloads at the end of the frame: all but the surviving objects are destroyed and the
+  // builder runs again.
+  void RequestReload() { reloadRequested_ = true; }
+
+  GameObject* Find(std::string_view name) const;
+  template <class T>
+  T* FindComponent() const;
+  template <class T>
+  std::vector<T*> FindComponents() const;
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+  // Frame-loop phases, host only.
+  void RunPhysicsStepHooks();
+  void RunFirstFrameHooks();
+  void RunFrameHooks();
+  void RunAfterFrameHooks();
+  void EndFrame();
+
+ private:
+  friend class GameObject;
+  void Register(Component& component);
+  GameObject& CopyTree(const GameObject& original, GameObject* parent);
+  void RunCreationHooks(std::vector<Component*> components);
+  void RunDestructionHooks(const std::vector<GameObject*>& objects);
+  void DestroyPending();
+  template <class Hook>
+  void ForEachLive(Hook hook);
+
+  Services& services_;
+  Builder builder_;
+  int deferCreation_ = 0;  // while building or copying, creation hooks wait
+  bool reloadRequested_ = false;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order
+  std::vector<Component*> awaitingCreate_;
+  std::vector<GameObject*> pendingDestroy_;
+  struct DelayedDestroy {
+    GameObject* object;
+    double due;
+  };
+  std::vector<DelayedDestroy> delayedDestroy_;
+};
+
+template <class T>
+T* Scene::FindComponent() const {
+  for (Component* component : components_) {
+    if (auto* match = dynamic_cast<T*>(component); match && !component->Object().IsDestroyed()) {
+      return match;
+    }
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindComponents() const {
+  std::vector<T*> found;
+  for (Component* component : components_) {
+    if (auto* match = dynamic_cast<T*>(component); match && !component->Object().IsDestroyed()) {
+      found.push_back(match);
+    }
+  }
+  return found;
+}
+
+}  // namespace rollway

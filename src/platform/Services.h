@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cassert>
+
+namespace rollway {
+
+class Clock;
+class PhysicsWorld;
+class Preferences;
+class Random;
+class Scheduler;
+class TouchInput;
+class UiSelection;
+
+// The host's facilities as the game's components reach them. The host fills it in; facilities
+// that a host does not offer stay unset, and reaching for one is a configuration fault.
+class Services {
+ public:
+  Clock* clock = nullptr;
+  Scheduler* scheduler = nullptr;
+  Random* random = nullptr;
+  Preferences* preferences = nullptr;
+  PhysicsWorld* physics = nullptr;
+  TouchInput* touch = nullptr;
+  UiSelection* uiSelection = nullptr;  // none: no element is ever selected
+
+  template <class T>
+  static T& Require(T* facility) {
+    assert(facility != nullptr && "the host offers no such facility");
+    return *facility;
+  }
+};
+
+}  // namespace rollway

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Vector3.h"
+
+namespace rollway {
+
+class Component;
+
+// The one text form of values appended to log lines and labels. Floats use the shortest form
+// that reads back exactly, so ten prints as "10" and a tenth as "0.1".
+std::string ToText(float value);
+std::string ToText(std::int32_t value);
+std::string ToText(bool value);
+std::string ToText(Vector3 value);  // "(1, 0.5, -2)"
+std::string ToText(Color value);    // "RGBA(1, 0.5, 0, 1)"
+// "Ball (PlayerManager)": the object's name and the component's class; "null" for none.
+std::string ToText(const Component* component);
+
+}  // namespace rollway

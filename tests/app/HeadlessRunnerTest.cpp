@@ -1,0 +1,127 @@
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/runner/HeadlessRunner.h"
+#include "host/DataFolder.h"
+#include "host/SqlitePreferences.h"
+#include "support/EventInspection.h"
+#include "support/TempFolder.h"
+
+namespace rollway {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class HeadlessRunnerTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Data() const { return folder_.Path() / "data"; }
+  std::filesystem::path LogFile() const { return folder_.Path() / "log.txt"; }
+  std::filesystem::path SummaryFile() const { return folder_.Path() / "summary.json"; }
+
+  std::filesystem::path WriteScript(const std::string& text) const {
+    const auto path = folder_.Path() / "script.txt";
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  int Run(std::vector<std::string> args) {
+    errors_.str("");
+    return RunHeadless(args, errors_);
+  }
+
+  std::vector<std::string> Standard(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args = {"--data-dir",       Data().string(), "--log",
+                                     LogFile().string(), "--summary",     SummaryFile().string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
+  testing::TempFolder folder_;
+  std::ostringstream errors_;
+};
+
+TEST_F(HeadlessRunnerTest, FreshStartIsPausedAndLogsTheSubscriptions) {
+  ASSERT_EQ(Run(Standard({"--frames", "3"})), 0) << errors_.str();
+  const std::string log = ReadFile(LogFile());
+  EXPECT_NE(log.find("Subscribed: Game (LevelManager) => Pause\n"), std::string::npos);
+  EXPECT_NE(log.find("Subscribed: Game (PrefsManager) => SoundOn\n"), std::string::npos);
+  const std::string summary = ReadFile(SummaryFile());
+  EXPECT_NE(summary.find("\"frames\": 3,"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"timeScale\": 0,"), std::string::npos) << summary;
+  EXPECT_TRUE(::rollway::testing::Subscriptions().empty()) << "the scene was torn down";
+}
+
+TEST_F(HeadlessRunnerTest, RunningStartsAsAfterARestart) {
+  ASSERT_EQ(Run(Standard({"--frames", "3", "--running"})), 0) << errors_.str();
+  EXPECT_NE(ReadFile(SummaryFile()).find("\"timeScale\": 1,"), std::string::npos);
+}
+
+TEST_F(HeadlessRunnerTest, SummaryShowsWhatTheStoreHolds) {
+  std::filesystem::create_directories(Data());
+  {
+    SqlitePreferences prefs(Data() / kPreferencesFileName);
+    prefs.SetInt("score", 17);
+    prefs.Save();
+  }
+  ASSERT_EQ(Run(Standard({"--frames", "1"})), 0) << errors_.str();
+  EXPECT_NE(ReadFile(SummaryFile()).find("\"score\": 17"), std::string::npos);
+}
+
+TEST_F(HeadlessRunnerTest, ScriptWaitAndQuitCountFrames) {
+  const auto script = WriteScript("# settle\nwait 5\n\nwait 2  # more\nquit\nwait 100\n");
+  ASSERT_EQ(Run(Standard({"--script", script.string()})), 0) << errors_.str();
+  EXPECT_NE(ReadFile(SummaryFile()).find("\"frames\": 7,"), std::string::npos);
+
+  // Past the script's end the run goes on to --frames.
+  const auto shortScript = WriteScript("wait 2\n");
+  ASSERT_EQ(Run(Standard({"--script", shortScript.string(), "--frames", "10"})), 0);
+  EXPECT_NE(ReadFile(SummaryFile()).find("\"frames\": 10,"), std::string::npos);
+}
+
+TEST_F(HeadlessRunnerTest, BadInputExitsWithTwoAndLeavesTheDataFolderAlone) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "", "--bogus"},
+      {{"--frames", "ten"}, "", "--frames"},
+      {{"--frames", "-1"}, "", "--frames"},
+      {{"--dt", "0"}, "", "--dt"},
+      {{"--seed"}, "", "--seed"},
+      {{"--script", "/nonexistent/script"}, "", "--script"},
+      {{}, "wait 1\njump\n", "script.txt:2"},
+      {{}, "wait x\n", "script.txt:1"},
+      {{}, "quit now\n", "script.txt:1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = Standard(c.args);
+    if (!c.script.empty()) {
+      args.push_back("--script");
+      args.push_back(WriteScript(c.script).string());
+    }
+    EXPECT_EQ(Run(args), 2) << c.mentions;
+    EXPECT_NE(errors_.str().find(c.mentions), std::string::npos) << errors_.str();
+    EXPECT_FALSE(std::filesystem::exists(Data())) << c.mentions;
+  }
+}
+
+TEST_F(HeadlessRunnerTest, UnusableDataFolderExitsWithOneBeforePlay) {
+  const auto blocker = folder_.Path() / "file";
+  std::ofstream(blocker) << "not a folder";
+  EXPECT_EQ(Run({"--data-dir", (blocker / "data").string(), "--summary", SummaryFile().string()}),
+            1);
+  EXPECT_NE(errors_.str().find("data folder"), std::string::npos) << errors_.str();
+  EXPECT_FALSE(std::filesystem::exists(SummaryFile()));
+}
+
+}  // namespace
+}  // namespace rollway

@@ -1,0 +1,556 @@
+#include "host/SqlitePreferences.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Log.h"
+
+extern char** environ;
+
+namespace rollway {
+namespace {
+
+namespace fs = std::filesystem;
+using Values = std::map<std::string, std::int32_t>;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "rollway-prefs-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+fs::path WithSuffix(fs::path path, const char* suffix) {
+  path += suffix;
+  return path;
+}
+
+// A connection of our own, to look at or prepare the file from outside the store.
+class RawDb {
+ public:
+  explicit RawDb(const fs::path& path) {
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
+  }
+  ~RawDb() { sqlite3_close(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+
+  void Exec(const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+      ADD_FAILURE() << sql << ": " << (error != nullptr ? error : "?");
+    }
+    sqlite3_free(error);
+  }
+  // Every row's columns joined by '|', or nullopt when SQLite refuses.
+  std::optional<std::vector<std::string>> Query(const std::string& sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) return {};
+    std::vector<std::string> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      std::string row;
+      for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        row += (column > 0 ? "|" : "") + std::string(text != nullptr ? text : "NULL");
+      }
+      rows.push_back(row);
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return {};
+    return rows;
+  }
+  sqlite3* get() const { return db_; }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+std::vector<std::string> ErrorLines(const MemoryLogSink& sink) {
+  std::vector<std::string> errors;
+  for (const auto& line : sink.Lines()) {
+    if (line.level == LogLevel::Error) errors.push_back(line.text);
+  }
+  return errors;
+}
+
+// Kept-aside databases in the folder (their -wal/-shm companions not counted).
+std::vector<fs::path> AsideFiles(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().filename().string();
+    const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+    if (name.find(".unusable-") != std::string::npos && !companion) found.push_back(entry.path());
+  }
+  return found;
+}
+
+class SqlitePreferencesTest : public ::testing::Test {
+ protected:
+  TempDir dir_;
+  fs::path file_ = dir_.path() / "prefs.db";
+  std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
+  ScopedLogSink scopedLog_{log_};
+};
+
+TEST_F(SqlitePreferencesTest, SavedValuesComeBackAfterReopen) {
+  const Values saved = {{"stars", 12}, {"best", INT32_MAX}, {"lowest", INT32_MIN}, {"zero", 0}};
+  {
+    SqlitePreferences prefs(file_);
+    EXPECT_TRUE(prefs.Snapshot().empty());
+    for (const auto& [key, value] : saved) prefs.SetInt(key, value);
+    prefs.Save();
+  }
+  SqlitePreferences prefs(file_);
+  EXPECT_EQ(prefs.Snapshot(), saved);
+  EXPECT_EQ(prefs.GetInt("best", 7), INT32_MAX);
+  EXPECT_TRUE(prefs.HasKey("zero"));
+  EXPECT_FALSE(prefs.HasKey("absent"));
+  EXPECT_EQ(prefs.GetInt("absent", 42), 42);
+  EXPECT_EQ(prefs.GetInt("absent", -3), -3);
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+}
+
+TEST_F(SqlitePreferencesTest, OnlySavedValuesPersist) {
+  {
+    SqlitePreferences prefs(file_);
+    prefs.SetInt("stars", 1);
+    prefs.Save();
+    prefs.SetInt("stars", 2);
+    prefs.SetInt("coins", 3);
+    EXPECT_EQ(prefs.GetInt("stars", 0), 2);  // reads see memory
+    EXPECT_TRUE(prefs.HasKey("coins"));
+    prefs.Checkpoint();  // a checkpoint is not a save
+  }
+  SqlitePreferences prefs(file_);
+  EXPECT_EQ(prefs.Snapshot(), (Values{{"stars", 1}}));
+}
+
+TEST_F(SqlitePreferencesTest, KeysAreStoredAsPlainText) {
+  const std::vector<std::string> keys = {
+      "",
+      "it's",
+      "say \"hi\"",
+      "x'); DROP TABLE preferences; --",
+      "\" OR 1=1 --",
+      "50% _off_",
+      "ключ",
+  };
+  {
+    SqlitePreferences prefs(file_);
+    for (std::size_t i = 0; i < keys.size(); ++i) prefs.SetInt(keys[i], static_cast<int>(i));
+    prefs.Save();
+  }
+  {
+    SqlitePreferences prefs(file_);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      EXPECT_EQ(prefs.GetInt(keys[i], -1), static_cast<int>(i)) << keys[i];
+    }
+    EXPECT_EQ(prefs.Snapshot().size(), keys.size());
+  }
+  RawDb raw(file_);
+  EXPECT_EQ(raw.Query("SELECT name FROM sqlite_schema"),
+            (std::vector<std::string>{"preferences"}));
+  EXPECT_EQ(raw.Query("SELECT count(*) FROM preferences WHERE key = 'x''); DROP TABLE "
+                      "preferences; --'"),
+            (std::vector<std::string>{"1"}));
+}
+
+TEST_F(SqlitePreferencesTest, FailedCommitThrowsAndKeepsTheValuesPending) {
+  SqlitePreferences prefs(file_);
+  prefs.SetInt("stars", 1);
+  prefs.Save();
+  {
+    RawDb other(file_);
+    other.Exec("BEGIN IMMEDIATE");  // another process holds the write lock
+    prefs.SetInt("stars", 2);
+    EXPECT_THROW(prefs.Save(), PreferencesError);
+    other.Exec("ROLLBACK");
+  }
+  prefs.Save();
+  RawDb raw(file_);
+  EXPECT_EQ(raw.Query("SELECT value FROM preferences WHERE key = 'stars'"),
+            (std::vector<std::string>{"2"}));
+}
+
+TEST_F(SqlitePreferencesTest, CheckpointLeavesEverythingInTheDatabaseFile) {
+  SqlitePreferences prefs(file_);
+  prefs.SetInt("stars", 5);
+  prefs.SetInt("level", 2);
+  prefs.Save();
+  prefs.Checkpoint();
+  // What a power loss would leave if the log were lost: the main file alone.
+  const fs::path copy = dir_.path() / "copy.db";
+  fs::copy_file(file_, copy);
+  EXPECT_EQ(SqlitePreferences(copy).Snapshot(), (Values{{"level", 2}, {"stars", 5}}));
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+}
+
+// The log's header: its salts change whenever it is rewound, and a rewind costs the writer an
+// fsync.
+std::string LogHeader(const fs::path& database) {
+  std::ifstream log(WithSuffix(database, "-wal"), std::ios::binary);
+  std::string header(32, '\0');
+  log.read(header.data(), 32);
+  return header;
+}
+
+std::string LogSalts(const fs::path& database) { return LogHeader(database).substr(16, 8); }
+
+// Frames in the log; it is never truncated while the store is open, only rewound.
+std::uintmax_t LogFrames(const fs::path& database) {
+  const std::string header = LogHeader(database);
+  std::uintmax_t pageSize = 0;
+  for (int i = 8; i < 12; ++i) pageSize = pageSize << 8 | static_cast<unsigned char>(header[i]);
+  return (fs::file_size(WithSuffix(database, "-wal")) - 32) / (pageSize + 24);
+}
+
+// The "stars" value in a copy of the main file alone; nullopt while the copy is torn.
+std::optional<std::string> StarsInMainFile(const fs::path& database, const fs::path& copy) {
+  fs::copy_file(database, copy, fs::copy_options::overwrite_existing);
+  std::optional<std::vector<std::string>> rows;
+  {
+    RawDb raw(copy);
+    rows = raw.Query("SELECT value FROM preferences WHERE key = 'stars'");
+  }
+  fs::remove(copy);
+  if (!rows || rows->size() != 1) return {};
+  return rows->front();
+}
+
+TEST_F(SqlitePreferencesTest, BackgroundCheckpointsNeverLetASaveRewindTheLog) {
+  SqlitePreferences prefs(file_);
+  const fs::path copy = dir_.path() / "copy.db";
+  int stars = 0;
+  std::uintmax_t checkpointed = 0;
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // Stop right at the threshold, so that the checkpoint takes in every save and leaves the
+    // log entirely copied into the database: the state in which a writer rewinds it.
+    while (LogFrames(file_) < checkpointed + SqlitePreferences::kBackgroundCheckpointFrames) {
+      prefs.SetInt("stars", ++stars);
+      prefs.Save();
+    }
+    checkpointed = LogFrames(file_);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (StarsInMainFile(file_, copy) != std::to_string(stars)) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no background checkpoint";
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The copy lands before the checkpoint's final sync and bookkeeping.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const std::string salts = LogSalts(file_);
+    prefs.SetInt("stars", ++stars);
+    prefs.Save();
+    EXPECT_EQ(LogSalts(file_), salts);
+  }
+  const std::string salts = LogSalts(file_);
+  prefs.Checkpoint();
+  EXPECT_NE(LogSalts(file_), salts) << "Checkpoint() is where the log rewinds";
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+}
+
+// A file the store cannot use must be kept whole under a new name, never lost.
+struct UnusableCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+void PrintTo(const UnusableCase& test, std::ostream* out) { *out << test.name; }
+
+void MakeStore(const fs::path& file) {
+  SqlitePreferences prefs(file);
+  for (const char* key : {"stars", "coins", "level"}) prefs.SetInt(key, 40);
+  prefs.Save();
+}
+
+void MakeTruncated(const fs::path& file, std::uintmax_t size) {
+  MakeStore(file);
+  fs::resize_file(file, size);
+}
+
+void MakeDatabase(const fs::path& file, const std::string& sql) {
+  RawDb raw(file);
+  raw.Exec(sql);
+}
+
+const UnusableCase kUnusable[] = {
+    {"TruncatedToOnePage", [](const fs::path& f) { MakeTruncated(f, 4096); }},
+    {"TruncatedInsideTheHeader", [](const fs::path& f) { MakeTruncated(f, 60); }},
+    {"DamagedPage",
+     [](const fs::path& f) {
+       MakeStore(f);
+       std::string bytes = ReadBytes(f);
+       bytes.replace(4096, 4096, std::string(4096, '\xA5'));
+       WriteBytes(f, bytes);
+     }},
+    {"Zeroed", [](const fs::path& f) { WriteBytes(f, std::string(8192, '\0')); }},
+    {"Text", [](const fs::path& f) { WriteBytes(f, "player=ana\nstars=12\n"); }},
+    {"Png",
+     [](const fs::path& f) {
+       WriteBytes(f, std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + std::string(4000, 'p'));
+     }},
+    {"OtherProgramsDatabase",
+     [](const fs::path& f) {
+       MakeDatabase(f, "CREATE TABLE scores(name TEXT, points INTEGER);"
+                       "INSERT INTO scores VALUES('ana', 12)");
+     }},
+    {"OtherProgramsDatabaseWithItsLog",
+     [](const fs::path& f) {
+       RawDb raw(f);
+       sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+       raw.Exec("PRAGMA journal_mode = WAL; CREATE TABLE scores(name TEXT, points INTEGER);"
+                "INSERT INTO scores VALUES('ana', 12)");
+     }},
+    {"OurTableWithOtherColumns",
+     [](const fs::path& f) {
+       MakeDatabase(f, "CREATE TABLE preferences(key TEXT PRIMARY KEY, value TEXT, note TEXT);"
+                       "INSERT INTO preferences VALUES('stars', 'many', '')");
+     }},
+    {"OurTableWithTextValues",
+     [](const fs::path& f) {
+       MakeDatabase(f,
+                    "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
+                    "NULL) WITHOUT ROWID; INSERT INTO preferences VALUES('name', 'ana')");
+     }},
+};
+
+class UnusableFileTest : public SqlitePreferencesTest,
+                         public ::testing::WithParamInterface<UnusableCase> {};
+
+TEST_P(UnusableFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
+  GetParam().make(file_);
+  const std::string original = ReadBytes(file_);
+  const bool hadLog = fs::exists(WithSuffix(file_, "-wal"));
+  const std::string originalLog = hadLog ? ReadBytes(WithSuffix(file_, "-wal")) : "";
+  ASSERT_FALSE(original.empty());
+  log_->Clear();
+  {
+    SqlitePreferences prefs(file_);
+    EXPECT_TRUE(prefs.Snapshot().empty());
+    prefs.SetInt("stars", 3);
+    prefs.Save();
+  }
+
+  const std::vector<fs::path> aside = AsideFiles(dir_.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(aside[0].parent_path(), file_.parent_path());
+  EXPECT_EQ(ReadBytes(aside[0]), original);
+  if (hadLog) {
+    EXPECT_EQ(ReadBytes(WithSuffix(aside[0], "-wal")), originalLog);
+  }
+
+  const std::vector<std::string> errors = ErrorLines(*log_);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("\"" + file_.string() + "\""), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("\"" + aside[0].string() + "\""), std::string::npos) << errors[0];
+
+  SqlitePreferences reopened(file_);
+  EXPECT_EQ(reopened.Snapshot(), (Values{{"stars", 3}}));
+  EXPECT_EQ(ErrorLines(*log_).size(), 1u);
+  EXPECT_EQ(AsideFiles(dir_.path()).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest, ::testing::ValuesIn(kUnusable),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SqlitePreferencesTest, FilesKeptAsideInTheSameSecondBothSurvive) {
+  WriteBytes(file_, "first");
+  SqlitePreferences(file_).Save();
+  fs::remove(file_);
+  WriteBytes(file_, "second");
+  SqlitePreferences(file_).Save();
+
+  std::vector<std::string> kept;
+  for (const fs::path& aside : AsideFiles(dir_.path())) kept.push_back(ReadBytes(aside));
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(ErrorLines(*log_).size(), 2u);
+}
+
+struct FreshCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+void PrintTo(const FreshCase& test, std::ostream* out) { *out << test.name; }
+
+const FreshCase kFresh[] = {
+    {"Missing", [](const fs::path&) {}},
+    {"ZeroLength", [](const fs::path& f) { WriteBytes(f, ""); }},
+    {"DatabaseWithoutTables", [](const fs::path& f) { MakeDatabase(f, "PRAGMA user_version = 3"); }},
+};
+
+class FreshFileTest : public SqlitePreferencesTest,
+                      public ::testing::WithParamInterface<FreshCase> {};
+
+TEST_P(FreshFileTest, StartsAnEmptyStoreInPlace) {
+  GetParam().make(file_);
+  {
+    SqlitePreferences prefs(file_);
+    EXPECT_TRUE(prefs.Snapshot().empty());
+    prefs.SetInt("stars", 9);
+    prefs.Save();
+  }
+  EXPECT_EQ(SqlitePreferences(file_).Snapshot(), (Values{{"stars", 9}}));
+  EXPECT_TRUE(AsideFiles(dir_.path()).empty());
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FreshFileTest, ::testing::ValuesIn(kFresh),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// The save-loop child, with its stdout on a pipe.
+class Saver {
+ public:
+  explicit Saver(const fs::path& database) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    const std::string program = ROLLWAY_PREFS_SAVE_LOOP;
+    const std::string path = database.string();
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()), nullptr};
+    const int rc = posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    out_ = fds[0];
+    if (rc != 0) {
+      pid_ = -1;
+      throw std::runtime_error("posix_spawn failed");
+    }
+  }
+  ~Saver() {
+    if (pid_ > 0) Kill();
+    close(out_);
+  }
+  Saver(const Saver&) = delete;
+  Saver& operator=(const Saver&) = delete;
+
+  // Waits until the child has reported a save; false if it never does.
+  bool AwaitFirstSave() {
+    while (output_.find('\n') == std::string::npos) {
+      pollfd ready{out_, POLLIN, 0};
+      if (poll(&ready, 1, 10000) <= 0 || !Drain(false)) return false;
+    }
+    return true;
+  }
+  // Returns the wait status.
+  int Kill() {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    Drain(true);
+    return status;
+  }
+  // The number on the last complete line, if any.
+  std::optional<int> LastReported() const {
+    const std::size_t end = output_.rfind('\n');
+    if (end == std::string::npos) return {};
+    const std::size_t begin = output_.rfind('\n', end - 1);
+    return std::stoi(output_.substr(begin == std::string::npos ? 0 : begin + 1));
+  }
+
+ private:
+  bool Drain(bool toEnd) {
+    char buffer[4096];
+    ssize_t got;
+    while ((got = read(out_, buffer, sizeof buffer)) > 0) {
+      output_.append(buffer, static_cast<std::size_t>(got));
+      if (!toEnd) return true;
+    }
+    return got == 0 && toEnd;
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  std::string output_;
+};
+
+TEST_F(SqlitePreferencesTest, SaverKilledAtAnyMomentLeavesWholeSaves) {
+  std::mt19937 random(20240917);
+  std::uniform_int_distribution<int> delayUs(0, 20000);
+  std::uniform_int_distribution<int> oneIn(0, 3);
+  int floor = 0;  // the keys hold this or, if the save in flight landed, one more
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    {
+      Saver saver(file_);
+      // Mostly kill inside the save loop; every so often while it is still opening the file.
+      if (oneIn(random) != 0) {
+        ASSERT_TRUE(saver.AwaitFirstSave());
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+      const int status = saver.Kill();
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child exited early";
+      if (const auto reported = saver.LastReported()) {
+        ASSERT_GE(*reported, floor);
+        floor = *reported;
+      }
+    }
+
+    SqlitePreferences prefs(file_);
+    ASSERT_TRUE(ErrorLines(*log_).empty()) << ErrorLines(*log_).front();
+    const Values values = prefs.Snapshot();
+    if (!values.empty()) {
+      const int value = values.begin()->second;
+      ASSERT_EQ(values, (Values{{"k0", value}, {"k1", value}, {"k2", value}}));
+      ASSERT_TRUE(value == floor || value == floor + 1) << value << " after " << floor;
+      floor = value;  // the next child counts on from here
+    } else {
+      ASSERT_EQ(floor, 0);
+    }
+    RawDb raw(file_);
+    ASSERT_EQ(raw.Query("PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
+  }
+  EXPECT_TRUE(AsideFiles(dir_.path()).empty());
+  EXPECT_GT(floor, 300) << "the children hardly saved";
+}
+
+}  // namespace
+}  // namespace rollway

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "platform/Scene.h"
+#include "support/HookRecorder.h"
+#include "support/SceneFixture.h"
+
+namespace rollway {
+namespace {
+
+using testing::HookRecorder;
+using Journal = std::vector<std::string>;
+
+// Creates a recorder on a new object during play and notes where it stood on creation.
+class Creator : public Component {
+ public:
+  Journal* journal = nullptr;
+  bool created = false;
+
+  void OnFrame() override {
+    if (created) return;
+    created = true;
+    GameObject& made = SceneGraph().CreateObject("Made");
+    made.SetPosition({1, 2, 3});
+    made.AddComponent<PositionProbe>(journal);
+    journal->push_back("Creator returned");
+  }
+
+  class PositionProbe : public Component {
+   public:
+    explicit PositionProbe(Journal* j) : journal_(j) {}
+    void OnCreate() override { journal_->push_back("Made.OnCreate at " + Where()); }
+    void OnFirstFrame() override { journal_->push_back("Made.OnFirstFrame"); }
+    void OnFrame() override { journal_->push_back("Made.OnFrame"); }
+
+   private:
+    std::string Where() const {
+      const Vector3 p = Object().Position();
+      return std::to_string(int(p.x)) + std::to_string(int(p.y)) + std::to_string(int(p.z));
+    }
+    Journal* journal_;
+  };
+};
+
+class SceneTest : public testing::SceneFixture {
+ protected:
+  HookRecorder& Recorder(Scene& scene, const std::string& name) {
+    HookRecorder& recorder = scene.CreateObject(name).AddComponent<HookRecorder>();
+    recorder.journal = &journal_;
+    return recorder;
+  }
+  Journal journal_;
+};
+
+TEST_F(SceneTest, LoadRunsEveryCreationHookBeforeAnyFirstFrame) {
+  GetEngine().LoadScene([&](Scene& scene) {
+    Recorder(scene, "A");
+    Recorder(scene, "B");
+  });
+  EXPECT_EQ(journal_, (Journal{"A.OnCreate", "B.OnCreate"}));
+  RunFrames(1);
+  EXPECT_EQ(journal_, (Journal{"A.OnCreate", "B.OnCreate", "A.OnFirstFrame", "B.OnFirstFrame",
+                               "A.OnFrame", "B.OnFrame", "A.OnAfterFrame", "B.OnAfterFrame"}));
+}
+
+TEST_F(SceneTest, ComponentCreatedDuringPlayIsCreatedInsideTheCallWithItsPosition) {
+  GetEngine().LoadScene([&](Scene& scene) {
+    scene.CreateObject("Creator").AddComponent<Creator>().journal = &journal_;
+  });
+  RunFrames(2);
+  EXPECT_EQ(journal_, (Journal{"Made.OnCreate at 123", "Creator returned", "Made.OnFirstFrame",
+                               "Made.OnFrame"}));
+}
+
+TEST_F(SceneTest, DestructionWaitsForTheEndOfTheFrameAndTakesTheChildren) {
+  GameObject* parent = nullptr;
+  GetEngine().LoadScene([&](Scene& scene) {
+    parent = &Recorder(scene, "Parent").Object();
+    Recorder(scene, "Child").Object().SetParent(parent);
+  });
+  RunFrames(1);
+  journal_.clear();
+  GetScene().Destroy(*parent);
+  EXPECT_TRUE(journal_.empty());
+  EXPECT_EQ(GetScene().Find("Parent"), nullptr) << "a destroyed object is out of play at once";
+  RunFrames(1);
+  EXPECT_EQ(journal_, (Journal{"Parent.OnDestroy", "Child.OnDestroy"}))
+      << "no frame hooks for objects marked for destruction";
+  EXPECT_TRUE(GetScene().Objects().empty());
+}
+
+TEST_F(SceneTest, DelayedDestructionRunsOnGameTime) {
+  GetEngine().LoadScene([&](Scene& scene) { Recorder(scene, "Star"); });
+  GetClock().SetTimeScale(1.0f);
+  GetScene().Destroy(*GetScene().Find("Star"), 0.5f);
+  RunFrames(29);
+  EXPECT_NE(GetScene().Find("Star"), nullptr);
+  GetClock().SetTimeScale(0.0f);
+  RunFrames(100);
+  EXPECT_NE(GetScene().Find("Star"), nullptr) << "a paused game stands still";
+  GetClock().SetTimeScale(1.0f);
+  RunFrames(2);
+  EXPECT_EQ(GetScene().Find("Star"), nullptr);
+}
+
+TEST_F(SceneTest, ReloadKeepsSurvivorsAndBuildsTheRestAgain) {
+  int builds = 0;
+  GetEngine().LoadScene([&](Scene& scene) {
+    ++builds;
+    Recorder(scene, "Level");
+    if (builds == 1) scene.MarkSurvivesLoad(Recorder(scene, "Keeper").Object());
+  });
+  GetClock().SetTimeScale(0.0f);  // no physics steps in the journal
+  RunFrames(1);
+  journal_.clear();
+  GetScene().RequestReload();
+  RunFrames(1);
+  EXPECT_EQ(builds, 2);
+  EXPECT_EQ(journal_, (Journal{"Level.OnFrame", "Keeper.OnFrame", "Level.OnAfterFrame",
+                               "Keeper.OnAfterFrame", "Level.OnDestroy", "Level.OnCreate"}));
+  EXPECT_NE(GetScene().Find("Keeper"), nullptr);
+}
+
+TEST_F(SceneTest, DisabledComponentsAndInactiveObjectsGetNoFrameHooks) {
+  HookRecorder* disabled = nullptr;
+  GameObject* inactiveParent = nullptr;
+  GetEngine().LoadScene([&](Scene& scene) {
+    disabled = &Recorder(scene, "Disabled");
+    inactiveParent = &scene.CreateObject("Hidden");
+    Recorder(scene, "Child").Object().SetParent(inactiveParent);
+  });
+  disabled->SetEnabled(false);
+  inactiveParent->SetActive(false);
+  journal_.clear();
+  RunFrames(2);
+  EXPECT_TRUE(journal_.empty());
+  inactiveParent->SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(journal_, (Journal{"Child.OnFirstFrame", "Child.OnFrame", "Child.OnAfterFrame"}));
+}
+
+TEST_F(SceneTest, FindsChildrenAndComponentsByKind) {
+  GetEngine().LoadScene([&](Scene& scene) {
+    GameObject& root = scene.CreateObject("Root");
+    GameObject& child = scene.CreateObject("Price", &root);
+    scene.CreateObject("Deep", &child).AddComponent<HookRecorder>();
+  });
+  GameObject& root = *GetScene().Find("Root");
+  ASSERT_NE(root.FindChild("Price"), nullptr);
+  EXPECT_EQ(root.FindChild("Deep"), nullptr) << "only direct children";
+  EXPECT_EQ(root.GetComponent<HookRecorder>(), nullptr);
+  ASSERT_NE(root.GetComponentInChildren<HookRecorder>(), nullptr);
+  EXPECT_EQ(root.GetComponentInChildren<HookRecorder>()->Object().Name(), "Deep");
+}
+
+// Notes its configured value and where its object stands when created.
+class Configured : public Component {
+ public:
+  int value = 0;
+  Journal* journal = nullptr;
+  void OnCreate() override {
+    const Vector3 p = Object().Position();
+    journal->push_back(Object().Name() + " value " + std::to_string(value) + " at " +
+                       std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + "," +
+                       std::to_string(int(p.z)));
+  }
+  void OnFrame() override { journal->push_back(Object().Name() + ".OnFrame"); }
+};
+
+TEST_F(SceneTest, CopiesOfATemplateAreConfiguredAndCreatedInPlace) {
+  GameObject* piece = nullptr;
+  GameObject* root = nullptr;
+  GetEngine().LoadScene([&](Scene& scene) {
+    root = &scene.CreateObject("Lane");
+    root->SetPosition({-2, 0, 0});
+    piece = &scene.CreateTemplate("Piece");
+    GameObject& block = scene.CreateObject("Obstacle", piece);
+    block.SetLocalPosition({0, 1, 2});
+    auto& configured = block.AddComponent<Configured>();
+    configured.value = 7;
+    configured.journal = &journal_;
+  });
+  RunFrames(1);
+  EXPECT_TRUE(journal_.empty()) << "a template takes no part in play";
+
+  GameObject& copy = GetScene().Instantiate(*piece, {-2, 0, 40}, Quaternion::Identity(), root);
+  EXPECT_EQ(journal_, Journal{"Obstacle value 7 at -2,1,42"});
+  EXPECT_EQ(copy.Parent(), root);
+  EXPECT_FALSE(copy.IsTemplate());
+  ASSERT_NE(copy.FindChild("Obstacle"), nullptr);
+  EXPECT_NE(copy.FindChild("Obstacle"), piece->FindChild("Obstacle"));
+  RunFrames(1);
+  EXPECT_EQ(journal_.back(), "Obstacle.OnFrame");
+  EXPECT_EQ(GetScene().FindComponents<Configured>().size(), 2u) << "template and copy";
+}
+
+TEST_F(SceneTest, WorldAndLocalTransformsFollowTheParent) {
+  GameObject& parent = GetScene().CreateObject("Parent");
+  parent.SetPosition({10, 0, 0});
+  parent.SetLocalScale({2, 2, 2});
+  parent.SetRotation(Quaternion::AngleAxis(90, Vector3::Up()));
+  GameObject& child = GetScene().CreateObject("Child", &parent);
+  child.SetPosition({10, 0, 4});
+  const Vector3 local = child.LocalPosition();
+  EXPECT_NEAR(local.x, -2.0f, 1e-5f);
+  EXPECT_NEAR(local.z, 0.0f, 1e-5f);
+  parent.SetPosition({0, 1, 0});
+  const Vector3 world = child.Position();
+  EXPECT_NEAR(world.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(world.y, 1.0f, 1e-5f);
+  EXPECT_NEAR(world.z, 4.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace rollway

@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "platform/MathUtil.h"
+#include "platform/Random.h"
+#include "platform/TextForm.h"
+
+namespace rollway {
+namespace {
+
+TEST(TextFormTest, FloatsUseTheShortestExactForm) {
+  const std::pair<float, const char*> cases[] = {
+      {10.0f, "10"}, {0.1f, "0.1"}, {-2.5f, "-2.5"}, {0.0f, "0"}, {1e20f, "1e+20"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(ToText(value), text);
+}
+
+TEST(TextFormTest, OtherValues) {
+  EXPECT_EQ(ToText(Vector3{-1.0f, 0.5f, 10.0f}), "(-1, 0.5, 10)");
+  EXPECT_EQ(ToText(Color{1.0f, 0.5f, 0.0f, 1.0f}), "RGBA(1, 0.5, 0, 1)");
+  EXPECT_EQ(ToText(true), "true");
+  EXPECT_EQ(ToText(std::int32_t{-7}), "-7");
+  EXPECT_EQ(ToText(static_cast<const Component*>(nullptr)), "null");
+}
+
+TEST(MathTest, ApproximateZeroUsesTheSquaredTolerance) {
+  EXPECT_TRUE(IsApproximatelyZero({0.000001f, 0.0f, 0.0f}));
+  EXPECT_FALSE(IsApproximatelyZero({0.00002f, 0.0f, 0.0f}));
+  EXPECT_EQ(Lerp(Vector3{0, 0, 0}, Vector3{2, 0, 0}, 1.5f), (Vector3{2, 0, 0})) << "t clamps";
+}
+
+TEST(RandomTest, DrawsStayInRangeAndRepeatForTheSameSeed) {
+  Random a(7), b(7);
+  for (int i = 0; i < 10000; ++i) {
+    const std::int32_t n = a.Range(3);
+    EXPECT_EQ(n, b.Range(3));
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 3);
+    const float v = a.Value();
+    EXPECT_EQ(v, b.Value());
+    ASSERT_GE(v, 0.0f);
+    ASSERT_LE(v, 1.0f);
+    const float r = a.Range(-2.0f, 5.0f);
+    EXPECT_EQ(r, b.Range(-2.0f, 5.0f));
+    ASSERT_GE(r, -2.0f);
+    ASSERT_LE(r, 5.0f);
+  }
+}
+
+}  // namespace
+}  // namespace rollway

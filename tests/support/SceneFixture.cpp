@@ -1,0 +1,29 @@
+#include "support/SceneFixture.h"
+
+#include "core/ImmortalVariables.h"
+#include "host/DataFolder.h"
+#include "host/SqlitePreferences.h"
+
+namespace rollway::testing {
+
+SceneFixture::SceneFixture() {
+  ImmortalVariables::isLevelRestarted = false;
+  Relaunch();
+}
+
+SceneFixture::~SceneFixture() {
+  engine_.reset();
+  ImmortalVariables::isLevelRestarted = false;
+}
+
+void SceneFixture::Relaunch() {
+  engine_.reset();
+  engine_ = std::make_unique<Engine>(
+      std::make_unique<SqlitePreferences>(folder_.Path() / kPreferencesFileName), 1);
+}
+
+void SceneFixture::RunFrames(int count, float realDelta) {
+  for (int i = 0; i < count; ++i) engine_->RunFrame(realDelta);
+}
+
+}  // namespace rollway::testing

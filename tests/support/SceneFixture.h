@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/Engine.h"
+#include "platform/Log.h"
+#include "support/TempFolder.h"
+
+namespace rollway::testing {
+
+// A headless engine on a real preferences file in a temporary folder, with the log recorded.
+// The process-wide restart flag and time scale start as in a fresh process.
+class SceneFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  SceneFixture();
+  ~SceneFixture() override;
+
+  Engine& GetEngine() { return *engine_; }
+  Scene& GetScene() { return engine_->GetScene(); }
+  Clock& GetClock() { return engine_->GetClock(); }
+  Preferences& GetPrefs() { return engine_->GetPreferences(); }
+
+  void RunFrames(int count, float realDelta = kFrame);
+  // A new engine on the same data folder, as the next launch of the game.
+  void Relaunch();
+  std::vector<std::string> LogLines() const { return log_->Texts(); }
+  void ClearLog() { log_->Clear(); }
+
+  TempFolder folder_;
+
+ private:
+  std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
+  ScopedLogSink logScope_{log_};
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace rollway::testing
