@@ -1,8 +1,5 @@
 // The game saves on every star taken, so what matters is the slowest save, not the mean.
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -10,6 +7,9 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include "host/SqlitePreferences.h"
 

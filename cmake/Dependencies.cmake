@@ -13,3 +13,14 @@ endif()
 if(ROLLWAY_BENCHMARKS)
   find_package(benchmark REQUIRED)
 endif()
+
+# Window, input and GL context; GLES 3 and EGL for the renderer; stb for PNG and text.
+find_package(SDL2 CONFIG REQUIRED)
+# Sound; its target does not carry SDL2, which the host links as well.
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GLES REQUIRED IMPORTED_TARGET glesv2 egl)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+find_package(glm CONFIG REQUIRED)
+set(ROLLWAY_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
+    "The UI font, embedded at build time")

@@ -1,5 +1,9 @@
 #include "host/Engine.h"
 
+#include "host/BulletWorld.h"
+#include "host/RecordingAudio.h"
+#include "host/UiInput.h"
+
 namespace rollway {
 
 Engine::Engine(std::unique_ptr<Preferences> preferences, std::uint32_t seed)
@@ -8,7 +12,12 @@ Engine::Engine(std::unique_ptr<Preferences> preferences, std::uint32_t seed)
   services_.scheduler = &scheduler_;
   services_.random = &random_;
   services_.preferences = preferences_.get();
+  SetAudio(std::make_unique<RecordingAudio>(clock_));
+  services_.screen = &screen_;
+  services_.network = &network_;
   scene_ = std::make_unique<Scene>(services_);
+  physics_ = std::make_unique<BulletWorld>(*scene_);
+  services_.physics = physics_.get();
 }
 
 Engine::~Engine() {
@@ -17,15 +26,37 @@ Engine::~Engine() {
   preferences_->Checkpoint();
 }
 
+void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) {
+  audio_ = std::move(audio);
+  services_.audio = audio_.get();
+}
+
+void Engine::LoadScene(Scene::Builder builder) {
+  // The scene keeps the builder for reloads, which free the old objects just before it runs.
+  scene_->Load([this, build = std::move(builder)](Scene& scene) {
+    physics_->ForgetFreedObjects();
+    build(scene);
+  });
+  physics_->ForgetFreedObjects();
+}
+
+void Engine::AttachTouch(TouchInput& touch) {
+  services_.touch = &touch;
+  uiInput_ = std::make_unique<UiInput>(*scene_, touch, screen_);
+  services_.uiSelection = uiInput_.get();
+}
+
 void Engine::RunFrame(float realDelta) {
   clock_.BeginFrame(realDelta);
   for (auto& stage : inputStages_) stage();
+  if (uiInput_) uiInput_->Update();
   StepPhysics();
   scene_->RunFirstFrameHooks();
   scene_->RunFrameHooks();
   scheduler_.Run();
   scene_->RunAfterFrameHooks();
   scene_->EndFrame();
+  physics_->ForgetFreedObjects();
   for (auto& stage : endStages_) stage();
 
   // Pausing and game over both stop time: a quiet moment to make the store fully durable.
@@ -42,6 +73,7 @@ void Engine::StepPhysics() {
   int steps = 0;
   while (physicsAccumulator_ >= step && steps < kMaxPhysicsStepsPerFrame) {
     scene_->RunPhysicsStepHooks();
+    physics_->Step(step);
     if (physicsStep_) physicsStep_(step);
     physicsAccumulator_ -= step;
     ++steps;

@@ -5,14 +5,21 @@
 #include <memory>
 #include <vector>
 
+#include "host/SystemNetwork.h"
+#include "platform/AudioSystem.h"
 #include "platform/Clock.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Scheduler.h"
+#include "platform/Screen.h"
 #include "platform/Services.h"
 
 namespace rollway {
+
+class BulletWorld;
+class TouchInput;
+class UiInput;
 
 // The host core: the facilities, the scene, and the frame loop that drives them.
 class Engine {
@@ -30,6 +37,17 @@ class Engine {
   Preferences& GetPreferences() { return *preferences_; }
   Services& GetServices() { return services_; }
   Scene& GetScene() { return *scene_; }
+  AudioSystem& GetAudio() { return *audio_; }
+  // Replaces the silent, recording audio; before LoadScene, while no source holds a voice.
+  void SetAudio(std::unique_ptr<AudioSystem> audio);
+  Screen& GetScreen() { return screen_; }
+  SystemNetwork& GetNetwork() { return network_; }
+  // The UI toolkit's input, once a touch source is attached.
+  UiInput* GetUiInput() { return uiInput_.get(); }
+
+  // The touch source, updated by its own input stage; the UI reads it after the input stages.
+  void AttachTouch(TouchInput& touch);
+  BulletWorld& GetPhysics() { return *physics_; }
 
   // Backends hook themselves into the loop's stages.
   void OnInput(std::function<void()> stage) { inputStages_.push_back(std::move(stage)); }
@@ -37,7 +55,7 @@ class Engine {
   void OnEndOfFrame(std::function<void()> stage) { endStages_.push_back(std::move(stage)); }
   void OnRender(std::function<void()> stage) { renderStages_.push_back(std::move(stage)); }
 
-  void LoadScene(Scene::Builder builder) { scene_->Load(std::move(builder)); }
+  void LoadScene(Scene::Builder builder);
   // One frame of the given real duration.
   void RunFrame(float realDelta);
 
@@ -49,7 +67,12 @@ class Engine {
   Random random_;
   std::unique_ptr<Preferences> preferences_;
   Services services_;
+  std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Scene> scene_;
+  Screen screen_;
+  SystemNetwork network_;
+  std::unique_ptr<UiInput> uiInput_;
+  std::unique_ptr<BulletWorld> physics_;
   float physicsAccumulator_ = 0.0f;
   bool wasPaused_ = false;
   std::vector<std::function<void()>> inputStages_;

@@ -1,13 +1,13 @@
 #include "host/SqlitePreferences.h"
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <climits>
 #include <ctime>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "platform/Log.h"
 
@@ -119,7 +119,8 @@ bool CheckSchema(sqlite3* db) {
   std::vector<std::pair<std::string, std::string>> found;
   while (objects.Step()) found.emplace_back(objects.Text(0), objects.Text(1));
   if (found.empty()) return false;
-  if (found.size() != 1 || found[0] != std::pair<std::string, std::string>("table", "preferences")) {
+  if (found.size() != 1 ||
+      found[0] != std::pair<std::string, std::string>("table", "preferences")) {
     std::string names;
     for (const auto& [type, name] : found) names += (names.empty() ? "" : ", ") + type + " " + name;
     throw Unusable{"it holds " + names};
@@ -212,7 +213,8 @@ void ConfigureLog(sqlite3* db) {
 
 // TRUNCATE syncs the log, copies it into the database, syncs that and empties the log.
 int TruncateCheckpoint(sqlite3* db, std::string_view when) {
-  const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  const int rc =
+      sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc != SQLITE_OK) {
     Log::Error("Preferences: checkpoint " + std::string(when) + " failed: " + sqlite3_errmsg(db));
   }

@@ -23,10 +23,11 @@ namespace rollway {
 // write() into the log and never an fsync, so a save costs tens of microseconds and survives the
 // process being killed. Checkpoints run on a background thread with its own connections.
 //
-// The log is rewound only in Checkpoint(), on open and on close. SQLite fsyncs the log header
-// in the first commit after a rewind; letting a Save rewind would put that fsync (milliseconds)
-// on the game thread. So the background thread keeps a read transaction open while it runs,
-// which stops a Save from rewinding a fully checkpointed log.
+// The log is rewound only in Checkpoint(), on open and on close; in between it grows by about a
+// kilobyte a save. SQLite fsyncs the log header in the first commit after a rewind, and a Save
+// that rewound would put that fsync on the game thread. So the background thread always holds a
+// read transaction on the log (renewed at each of its checkpoints), and a writer cannot rewind a
+// log that someone is reading.
 //
 // A file that is not a usable database is kept aside as "<name>.unusable-<UTC time>" (with its
 // -wal/-shm companions renamed alike) and the store starts empty. Environment failures (cannot
@@ -54,8 +55,6 @@ class SqlitePreferences final : public Preferences {
   // in the log either way.
   void Checkpoint() override;
   std::map<std::string, std::int32_t> Snapshot() const override;
-
-  const std::filesystem::path& Path() const { return path_; }
 
  private:
   enum class Request { None, Passive, Full };

@@ -8,7 +8,7 @@ namespace rollway {
 class Clock {
  public:
   // Deltas above this are dropped to it, so a run resumed after a long stall does not leap.
-  static constexpr float kMaxRealDelta = 1.0f / 3.0f;
+  static constexpr float kMaxRealDelta = 1.0f;
 
   float DeltaTime() const { return deltaTime_; }
   float RealDeltaTime() const { return realDeltaTime_; }

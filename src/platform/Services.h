@@ -4,11 +4,15 @@
 
 namespace rollway {
 
+class AudioSystem;
 class Clock;
+class Network;
 class PhysicsWorld;
 class Preferences;
 class Random;
 class Scheduler;
+class ScreenCapture;
+struct Screen;
 class TouchInput;
 class UiSelection;
 
@@ -17,12 +21,16 @@ class UiSelection;
 class Services {
  public:
   Clock* clock = nullptr;
+  AudioSystem* audio = nullptr;
   Scheduler* scheduler = nullptr;
   Random* random = nullptr;
   Preferences* preferences = nullptr;
   PhysicsWorld* physics = nullptr;
   TouchInput* touch = nullptr;
   UiSelection* uiSelection = nullptr;  // none: no element is ever selected
+  Screen* screen = nullptr;
+  Network* network = nullptr;
+  ScreenCapture* capture = nullptr;
 
   template <class T>
   static T& Require(T* facility) {

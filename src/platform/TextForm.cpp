@@ -9,6 +9,7 @@
 namespace rollway {
 
 std::string ToText(float value) {
+  if (value == 0.0f) return "0";  // negative zero reads as plain zero
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return std::string(buffer.data(), result.ptr);

@@ -6,7 +6,11 @@ namespace rollway {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
-// Screen units are pixels with y growing upwards, so an upward swipe has a positive delta.y.
+// Touch units: the screen's pixels scaled so that the screen is 720 units wide, from the
+// bottom-left corner with y growing upwards, so an upward swipe has a positive delta.y and a
+// swipe means the same on any screen.
+inline constexpr float kTouchUnitsAcross = 720.0f;
+
 struct Touch {
   int fingerId = 0;
   TouchPhase phase = TouchPhase::Began;

@@ -6,7 +6,13 @@
 #include "gameplay/InputManager.h"
 #include "gameplay/PlayerManager.h"
 #include "platform/Scene.h"
+#include "progress/ScoreManager.h"
+#include "progress/StarManager.h"
 #include "scene/Ball.h"
+#include "scene/Course.h"
+#include "scene/CourseLook.h"
+#include "scene/GameScreen.h"
+#include "scene/Sound.h"
 #include "scene/Track.h"
 #include "scene/Tuning.h"
 
@@ -15,16 +21,25 @@ namespace rollway {
 void BuildSceneZero(Scene& scene) {
   scene.CreateObject("ImmortalVariables").AddComponent<ImmortalVariables>();
   GameObject& game = scene.CreateObject("Game");
-  game.AddComponent<LevelManager>();
-  game.AddComponent<PrefsManager>();
+  auto& level = game.AddComponent<LevelManager>();
+  auto& prefs = game.AddComponent<PrefsManager>();
+  auto& score = game.AddComponent<ScoreManager>();
+  score.prefsManager = &prefs;
+  // Between the two keepers: on game over the score is saved, the sound plays, the stars are saved.
+  BuildSound(scene);
+  auto& stars = game.AddComponent<StarManager>();
+  stars.prefs = &prefs;
 
   GameObject& ball = BuildBall(scene);
   BuildTrack(scene, ball);
+  BuildCourse(scene, ball, CourseLook{});
 
   auto& input = game.AddComponent<InputManager>();
   input.player = ball.GetComponent<PlayerManager>();
   input.force = tuning::kSwipeForce;
   input.jumpSwipeSensitivity = tuning::kJumpSwipeSensitivity;
+
+  BuildGameScreen(scene, score, stars, *ball.GetComponent<PlayerManager>(), level);
 }
 
 }  // namespace rollway

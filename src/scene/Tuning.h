@@ -30,6 +30,11 @@ inline constexpr float kFlightControl = 0.5f;
 inline constexpr float kSwipeForce = 1.5f;
 inline constexpr float kJumpSwipeSensitivity = 20.0f;
 
+// The course: a piece every 18 units (about a second at the start), pre-filled 120 units ahead
+// so the first seconds are populated and new pieces appear beyond the fog.
+inline constexpr float kCourseStep = 18.0f;
+inline constexpr float kCourseAhead = 120.0f;
+
 // Clean-up and fall-off zones, and the camera.
 inline constexpr float kDestroyerBehind = 20.0f;
 inline constexpr float kDeathZoneDepth = -6.0f;

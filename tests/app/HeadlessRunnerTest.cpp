@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -83,6 +84,49 @@ TEST_F(HeadlessRunnerTest, ScriptWaitAndQuitCountFrames) {
   const auto shortScript = WriteScript("wait 2\n");
   ASSERT_EQ(Run(Standard({"--script", shortScript.string(), "--frames", "10"})), 0);
   EXPECT_NE(ReadFile(SummaryFile()).find("\"frames\": 10,"), std::string::npos);
+}
+
+std::vector<std::string> LinesStartingWith(const std::string& log,
+                                           const std::vector<std::string>& prefixes) {
+  std::vector<std::string> found;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    for (const auto& prefix : prefixes) {
+      if (line.starts_with(prefix)) found.push_back(prefix);
+    }
+  }
+  return found;
+}
+
+TEST_F(HeadlessRunnerTest, SwipesSteerAndJumpTheBall) {
+  const auto script = WriteScript("wait 40\nswipe right\nwait 10\nswipe up\nwait 30\n");
+  ASSERT_EQ(Run(Standard({"--running", "--script", script.string()})), 0) << errors_.str();
+  const auto lines = LinesStartingWith(
+      ReadFile(LogFile()),
+      {"Horizontal move: ", "Swipe horizontal", "Jump. Force: ", "Swipe vertical"});
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "Horizontal move: ");
+  EXPECT_EQ(lines[1], "Swipe horizontal");
+  const auto jump = std::ranges::find(lines, "Jump. Force: ");
+  ASSERT_NE(jump, lines.end());
+  EXPECT_EQ(*std::next(jump), "Swipe vertical");
+  EXPECT_EQ(std::count(lines.begin(), jump, "Swipe vertical"), 0) << "the jump comes second";
+}
+
+TEST_F(HeadlessRunnerTest, PressClicksANamedWidget) {
+  const auto script = WriteScript("wait 2\npress Play\nwait 5\npress Pause\nwait 1\n");
+  ASSERT_EQ(Run(Standard({"--script", script.string()})), 0) << errors_.str();
+  const std::string summary = ReadFile(SummaryFile());
+  EXPECT_NE(summary.find("\"timeScale\": 0,"), std::string::npos);
+  EXPECT_NE(summary.find("\"MainMenu\": {\"active\": true}"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"Restart\": {\"active\": true, \"interactable\": true}"),
+            std::string::npos)
+      << summary;
+
+  // The pause button is hidden with the menu shown: pressing it is an error.
+  const auto bad = WriteScript("wait 1\npress Pause\n");
+  EXPECT_EQ(Run(Standard({"--script", bad.string()})), 2);
+  EXPECT_NE(errors_.str().find("script.txt:2"), std::string::npos) << errors_.str();
 }
 
 TEST_F(HeadlessRunnerTest, BadInputExitsWithTwoAndLeavesTheDataFolderAlone) {

@@ -1,14 +1,3 @@
-#include "host/SqlitePreferences.h"
-
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -27,6 +16,16 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "host/SqlitePreferences.h"
 #include "platform/Log.h"
 
 extern char** environ;
@@ -97,7 +96,8 @@ class RawDb {
       std::string row;
       for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        row += (column > 0 ? "|" : "") + std::string(text != nullptr ? text : "NULL");
+        if (column > 0) row += '|';
+        row += text != nullptr ? text : "NULL";
       }
       rows.push_back(row);
     }
@@ -173,13 +173,8 @@ TEST_F(SqlitePreferencesTest, OnlySavedValuesPersist) {
 
 TEST_F(SqlitePreferencesTest, KeysAreStoredAsPlainText) {
   const std::vector<std::string> keys = {
-      "",
-      "it's",
-      "say \"hi\"",
-      "x'); DROP TABLE preferences; --",
-      "\" OR 1=1 --",
-      "50% _off_",
-      "ключ",
+      "",          "it's", "say \"hi\"", "x'); DROP TABLE preferences; --", "\" OR 1=1 --",
+      "50% _off_", "ключ",
   };
   {
     SqlitePreferences prefs(file_);
@@ -194,8 +189,7 @@ TEST_F(SqlitePreferencesTest, KeysAreStoredAsPlainText) {
     EXPECT_EQ(prefs.Snapshot().size(), keys.size());
   }
   RawDb raw(file_);
-  EXPECT_EQ(raw.Query("SELECT name FROM sqlite_schema"),
-            (std::vector<std::string>{"preferences"}));
+  EXPECT_EQ(raw.Query("SELECT name FROM sqlite_schema"), (std::vector<std::string>{"preferences"}));
   EXPECT_EQ(raw.Query("SELECT count(*) FROM preferences WHERE key = 'x''); DROP TABLE "
                       "preferences; --'"),
             (std::vector<std::string>{"1"}));
@@ -308,9 +302,16 @@ void MakeStore(const fs::path& file) {
   prefs.Save();
 }
 
-void MakeTruncated(const fs::path& file, std::uintmax_t size) {
+// From the database header. The store's file has two pages: the schema and the table.
+std::size_t PageSize(const std::string& bytes) {
+  const std::size_t size =
+      static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
+  return size == 1 ? 65536 : size;
+}
+
+void MakeTruncated(const fs::path& file, std::optional<std::uintmax_t> size) {
   MakeStore(file);
-  fs::resize_file(file, size);
+  fs::resize_file(file, size.value_or(PageSize(ReadBytes(file))));
 }
 
 void MakeDatabase(const fs::path& file, const std::string& sql) {
@@ -319,13 +320,14 @@ void MakeDatabase(const fs::path& file, const std::string& sql) {
 }
 
 const UnusableCase kUnusable[] = {
-    {"TruncatedToOnePage", [](const fs::path& f) { MakeTruncated(f, 4096); }},
+    {"TruncatedToOnePage", [](const fs::path& f) { MakeTruncated(f, std::nullopt); }},
     {"TruncatedInsideTheHeader", [](const fs::path& f) { MakeTruncated(f, 60); }},
     {"DamagedPage",
      [](const fs::path& f) {
        MakeStore(f);
        std::string bytes = ReadBytes(f);
-       bytes.replace(4096, 4096, std::string(4096, '\xA5'));
+       const std::size_t page = PageSize(bytes);
+       bytes.replace(page, page, std::string(page, '\xA5'));
        WriteBytes(f, bytes);
      }},
     {"Zeroed", [](const fs::path& f) { WriteBytes(f, std::string(8192, '\0')); }},
@@ -336,20 +338,23 @@ const UnusableCase kUnusable[] = {
      }},
     {"OtherProgramsDatabase",
      [](const fs::path& f) {
-       MakeDatabase(f, "CREATE TABLE scores(name TEXT, points INTEGER);"
-                       "INSERT INTO scores VALUES('ana', 12)");
+       MakeDatabase(f,
+                    "CREATE TABLE scores(name TEXT, points INTEGER);"
+                    "INSERT INTO scores VALUES('ana', 12)");
      }},
     {"OtherProgramsDatabaseWithItsLog",
      [](const fs::path& f) {
        RawDb raw(f);
        sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-       raw.Exec("PRAGMA journal_mode = WAL; CREATE TABLE scores(name TEXT, points INTEGER);"
-                "INSERT INTO scores VALUES('ana', 12)");
+       raw.Exec(
+           "PRAGMA journal_mode = WAL; CREATE TABLE scores(name TEXT, points INTEGER);"
+           "INSERT INTO scores VALUES('ana', 12)");
      }},
     {"OurTableWithOtherColumns",
      [](const fs::path& f) {
-       MakeDatabase(f, "CREATE TABLE preferences(key TEXT PRIMARY KEY, value TEXT, note TEXT);"
-                       "INSERT INTO preferences VALUES('stars', 'many', '')");
+       MakeDatabase(f,
+                    "CREATE TABLE preferences(key TEXT PRIMARY KEY, value TEXT, note TEXT);"
+                    "INSERT INTO preferences VALUES('stars', 'many', '')");
      }},
     {"OurTableWithTextValues",
      [](const fs::path& f) {
@@ -386,8 +391,12 @@ TEST_P(UnusableFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
 
   const std::vector<std::string> errors = ErrorLines(*log_);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("\"" + file_.string() + "\""), std::string::npos) << errors[0];
-  EXPECT_NE(errors[0].find("\"" + aside[0].string() + "\""), std::string::npos) << errors[0];
+  for (const fs::path& named : {file_, aside[0]}) {
+    std::string quoted(1, '"');
+    quoted += named.string();
+    quoted += '"';
+    EXPECT_NE(errors[0].find(quoted), std::string::npos) << errors[0];
+  }
 
   SqlitePreferences reopened(file_);
   EXPECT_EQ(reopened.Snapshot(), (Values{{"stars", 3}}));
@@ -421,7 +430,8 @@ void PrintTo(const FreshCase& test, std::ostream* out) { *out << test.name; }
 const FreshCase kFresh[] = {
     {"Missing", [](const fs::path&) {}},
     {"ZeroLength", [](const fs::path& f) { WriteBytes(f, ""); }},
-    {"DatabaseWithoutTables", [](const fs::path& f) { MakeDatabase(f, "PRAGMA user_version = 3"); }},
+    {"DatabaseWithoutTables",
+     [](const fs::path& f) { MakeDatabase(f, "PRAGMA user_version = 3"); }},
 };
 
 class FreshFileTest : public SqlitePreferencesTest,

@@ -9,7 +9,7 @@ namespace {
 
 TEST(TextFormTest, FloatsUseTheShortestExactForm) {
   const std::pair<float, const char*> cases[] = {
-      {10.0f, "10"}, {0.1f, "0.1"}, {-2.5f, "-2.5"}, {0.0f, "0"}, {1e20f, "1e+20"},
+      {10.0f, "10"}, {0.1f, "0.1"}, {-2.5f, "-2.5"}, {0.0f, "0"}, {1e20f, "1e+20"}, {-0.0f, "0"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(ToText(value), text);
 }

@@ -57,6 +57,10 @@ HeadlessOptions ParseHeadlessOptions(std::span<const std::string> args) {
       options.offline = true;
     } else if (arg == "--running") {
       options.running = true;
+    } else if (arg == "--sound") {
+      options.sound = true;
+    } else if (arg == "--autoplay") {
+      options.autoplay = true;
     } else if (auto found = ValueOptions().find(arg); found != ValueOptions().end()) {
       if (i + 1 >= args.size()) throw UsageError("option " + arg + " needs a value");
       const std::string& value = args[++i];

@@ -18,6 +18,8 @@ struct HeadlessOptions {
   std::optional<std::filesystem::path> summary;
   bool offline = false;
   bool running = false;
+  bool sound = false;  // through the sound device, in real time, instead of recorded
+  bool autoplay = false;
 };
 
 // Reads the options after "--headless". Throws UsageError naming the bad option.

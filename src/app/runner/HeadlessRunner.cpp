@@ -1,19 +1,28 @@
 #include "app/runner/HeadlessRunner.h"
 
+#include <chrono>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <thread>
 
+#include "app/runner/Autoplay.h"
 #include "app/runner/HeadlessOptions.h"
 #include "app/runner/RunSummary.h"
 #include "app/runner/Script.h"
 #include "app/runner/UsageError.h"
 #include "core/ImmortalVariables.h"
+#include "host/CaptureRenderer.h"
 #include "host/DataFolder.h"
 #include "host/Engine.h"
 #include "host/LogSinks.h"
+#include "host/ParticleSimulator.h"
+#include "host/PngScreenCapture.h"
 #include "host/ScriptedTouchInput.h"
+#include "host/SoundDevice.h"
 #include "host/SqlitePreferences.h"
+#include "host/UiInput.h"
 #include "scene/SceneZero.h"
 
 namespace rollway {
@@ -38,8 +47,10 @@ class ScriptPlayer {
  public:
   ScriptPlayer(Engine& engine, std::vector<ScriptLine> lines, const HeadlessOptions& options)
       : engine_(engine), lines_(std::move(lines)), options_(options) {
-    engine_.GetServices().touch = &touch_;
+    engine_.AttachTouch(touch_);
     engine_.OnInput([this] { touch_.BeginFrame(); });
+    if (options_.offline) engine_.GetNetwork().Pin(NetworkReachability::NotReachable);
+    if (options_.autoplay) autoplay_.emplace(engine_, touch_);
   }
 
   std::int64_t Play() {
@@ -48,6 +59,7 @@ class ScriptPlayer {
       if (quit_ || ReachedFrameLimit()) break;
       const bool scriptDone = waitFrames_ == 0 && next_ >= lines_.size();
       if (scriptDone && !options_.frames && frames_ > 0) break;
+      if (autoplay_) autoplay_->BeforeFrame();
       engine_.RunFrame(options_.dt);
       ++frames_;
       if (waitFrames_ > 0) --waitFrames_;
@@ -56,43 +68,72 @@ class ScriptPlayer {
   }
 
  private:
+  std::string ScriptName() const { return options_.script ? options_.script->string() : ""; }
+
+  bool PressWidget(const std::string& name) {
+    for (const auto& object : engine_.GetScene().Objects()) {
+      if (object->Name() == name && engine_.GetUiInput()->Press(*object)) return true;
+    }
+    return false;
+  }
+
   bool ReachedFrameLimit() const { return options_.frames && frames_ >= *options_.frames; }
 
   void Execute(const ScriptLine& line) {
     using namespace script;
-    std::visit(Overloaded{
-                   [&](const Wait& wait) { waitFrames_ = wait.frames; },
-                   [&](const Quit&) { quit_ = true; },
-                   [&](const TouchBegan& c) {
-                     touch_.Began({c.x, c.y});
-                   },
-                   [&](const TouchMoved& c) {
-                     touch_.Moved({c.dx, c.dy});
-                   },
-                   [&](const TouchStationary&) { touch_.Stationary(); },
-                   [&](const TouchEnded&) { touch_.Ended(); },
-                   [&](const TouchCanceled&) { touch_.Canceled(); },
-                   [&](const Swipe& c) {
-                     constexpr int kMoveFrames = 4;
-                     touch_.Began(ScriptedTouchInput::kScreenCentre);
-                     for (int i = 0; i < kMoveFrames; ++i) {
-                       touch_.Moved({c.dx / kMoveFrames, c.dy / kMoveFrames});
-                     }
-                     touch_.Ended();
-                   },
-                   [&](const Tap& c) {
-                     touch_.Began(ScriptedTouchInput::kScreenCentre);
-                     for (std::int64_t i = 0; i < c.holdFrames; ++i) touch_.Stationary();
-                     touch_.Ended();
-                   },
-               },
-               line.command);
+    std::visit(
+        Overloaded{
+            [&](const Wait& wait) { waitFrames_ = wait.frames; },
+            [&](const Quit&) { quit_ = true; },
+            [&](const TouchBegan& c) {
+              touch_.Began({c.x, c.y});
+            },
+            [&](const TouchMoved& c) {
+              touch_.Moved({c.dx, c.dy});
+            },
+            [&](const TouchStationary&) { touch_.Stationary(); },
+            [&](const TouchEnded&) { touch_.Ended(); },
+            [&](const TouchCanceled&) { touch_.Canceled(); },
+            [&](const Swipe& c) {
+              constexpr int kMoveFrames = 4;
+              touch_.Began(ScriptedTouchInput::kScreenCentre);
+              for (int i = 0; i < kMoveFrames; ++i) {
+                touch_.Moved({c.dx / kMoveFrames, c.dy / kMoveFrames});
+              }
+              touch_.Ended();
+            },
+            [&](const Press& c) {
+              if (!PressWidget(c.name)) {
+                throw UsageError(ScriptName() + ":" + std::to_string(line.number) +
+                                 ": no active, interactable button or toggle named '" + c.name +
+                                 "'");
+              }
+              waitFrames_ = 1;
+            },
+            [&](const Offline&) { engine_.GetNetwork().Pin(NetworkReachability::NotReachable); },
+            [&](const Online&) {
+              engine_.GetNetwork().Pin(NetworkReachability::ReachableViaLocalAreaNetwork);
+            },
+            [&](const Capture& c) {
+              // An absolute path stays as given instead of going into the data folder.
+              Services::Require(engine_.GetServices().capture)
+                  .CaptureScreenshot(std::filesystem::absolute(c.file).string());
+              waitFrames_ = 1;
+            },
+            [&](const Tap& c) {
+              touch_.Began(ScriptedTouchInput::kScreenCentre);
+              for (std::int64_t i = 0; i < c.holdFrames; ++i) touch_.Stationary();
+              touch_.Ended();
+            },
+        },
+        line.command);
     // Each queued touch phase takes one frame.
     if (touch_.Queued() > 0) waitFrames_ = static_cast<std::int64_t>(touch_.Queued());
   }
 
   Engine& engine_;
   ScriptedTouchInput touch_;
+  std::optional<Autoplay> autoplay_;
   std::vector<ScriptLine> lines_;
   const HeadlessOptions& options_;
   std::size_t next_ = 0;
@@ -100,6 +141,16 @@ class ScriptPlayer {
   std::int64_t frames_ = 0;
   bool quit_ = false;
 };
+
+// A sound device plays in real time: the frames keep pace with it instead of racing ahead.
+void KeepRealTime(Engine& engine, float dt) {
+  using Clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<float>(dt));
+  engine.OnRender([frame, next = Clock::now()]() mutable {
+    next += frame;
+    std::this_thread::sleep_until(next);
+  });
+}
 
 int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ostream& errors) {
   auto stderrSink = std::make_shared<StderrLogSink>(/*errorsOnly=*/true);
@@ -120,15 +171,26 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     return 1;
   }
 
-  std::int64_t frames = 0;
   RunSummary summary;
-  {
+  try {
     Engine engine(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                   options.seed);
+    // Frames are rendered only for captures: the script's and the game's own.
+    PngScreenCapture capture(dataDir);
+    CaptureRenderer captureRenderer(engine, capture);
+    ParticleSimulator particles;
+    engine.GetServices().capture = &capture;
+    engine.OnEndOfFrame([&] { particles.Step(engine.GetScene(), engine.GetClock().DeltaTime()); });
+    engine.OnRender([&] { captureRenderer.RenderIfCapturing(); });
+    if (options.sound && UseSoundDevice(engine, errors)) KeepRealTime(engine, options.dt);
+    ScriptPlayer player(engine, std::move(script), options);
     if (options.running) ImmortalVariables::isLevelRestarted = true;
     engine.LoadScene(BuildSceneZero);
-    frames = ScriptPlayer(engine, std::move(script), options).Play();
+    const std::int64_t frames = player.Play();
     summary = CollectSummary(engine, frames);
+  } catch (const UsageError& error) {
+    errors << "rollway: " << error.what() << '\n';
+    return 2;
   }
 
   if (options.summary) {

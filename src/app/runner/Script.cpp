@@ -91,6 +91,29 @@ const std::map<std::string, CommandParser>& Parsers() {
       {"touch", ParseTouch},
       {"swipe", ParseSwipe},
       {"tap", ParseTap},
+      {"capture",
+       [](const Words& w) -> ScriptCommand {
+         RequireCount(w, 1, 1);
+         return script::Capture{w[1]};
+       }},
+      {"press",
+       [](const Words& w) -> ScriptCommand {
+         if (w.size() < 2) throw BadLine{"'press' needs the name of a button or toggle"};
+         // Object names may hold spaces: the rest of the line is the name.
+         std::string name = w[1];
+         for (std::size_t i = 2; i < w.size(); ++i) name += " " + w[i];
+         return script::Press{name};
+       }},
+      {"offline",
+       [](const Words& w) -> ScriptCommand {
+         RequireCount(w, 0, 0);
+         return script::Offline{};
+       }},
+      {"online",
+       [](const Words& w) -> ScriptCommand {
+         RequireCount(w, 0, 0);
+         return script::Online{};
+       }},
       {"quit",
        [](const Words& w) -> ScriptCommand {
          RequireCount(w, 0, 0);

@@ -30,11 +30,22 @@ struct Swipe {
 struct Tap {
   std::int64_t holdFrames;
 };
+// A person's click on the active, interactable button or toggle of the object named `name`.
+struct Press {
+  std::string name;
+};
+struct Offline {};
+struct Online {};
+// A PNG of the next rendered frame, written to `file`.
+struct Capture {
+  std::string file;
+};
 }  // namespace script
 
-using ScriptCommand = std::variant<script::Wait, script::Quit, script::TouchBegan,
-                                   script::TouchMoved, script::TouchStationary, script::TouchEnded,
-                                   script::TouchCanceled, script::Swipe, script::Tap>;
+using ScriptCommand =
+    std::variant<script::Wait, script::Quit, script::TouchBegan, script::TouchMoved,
+                 script::TouchStationary, script::TouchEnded, script::TouchCanceled, script::Swipe,
+                 script::Tap, script::Press, script::Offline, script::Online, script::Capture>;
 
 struct ScriptLine {
   int number;

@@ -1,0 +1,163 @@
+#include "app/runner/Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "gameplay/InputManager.h"
+#include "gameplay/Obstacle.h"
+#include "gameplay/PlayerManager.h"
+#include "gameplay/Rotation.h"
+#include "gameplay/Star.h"
+#include "gameplay/Transformation.h"
+#include "host/Engine.h"
+#include "host/ScriptedTouchInput.h"
+#include "host/UiInput.h"
+#include "platform/Button.h"
+#include "platform/Collider.h"
+#include "platform/MathUtil.h"
+#include "platform/RigidBody.h"
+#include "presentation/UIManager.h"
+
+namespace rollway {
+namespace {
+
+constexpr float kTrackHalfWidth = 2.9f;  // where the ball's centre may go
+constexpr float kClearance = 0.75f;      // ball radius and a margin
+constexpr float kJumpLead = 0.42f;       // seconds before an obstacle to take off
+constexpr float kMaxFingerMove = 60.0f;  // touch units a finger moves in a frame
+
+struct Hazard {
+  float minX, maxX;
+  float nearZ, farZ;
+  bool mustJump;  // spinning: no lane is safe, jump it
+};
+
+// The x range an obstacle may take while the ball gets there: sliders over their whole swing.
+Hazard HazardOf(const Obstacle& obstacle) {
+  const GameObject& object = obstacle.Object();
+  const Bounds bounds = object.GetComponent<Collider>()->WorldBounds();
+  Hazard hazard{bounds.Min().x, bounds.Max().x, bounds.Min().z, bounds.Max().z, false};
+  if (const auto* motion = object.GetComponent<Transformation>(); motion && motion->Enabled()) {
+    const float parentX = object.Parent() ? object.Parent()->Position().x : 0.0f;
+    const float half =
+        bounds.extents.x *
+        std::max(1.0f, std::abs(motion->scaleEnd.x) / std::max(0.01f, object.LocalScale().x));
+    const float a = parentX + motion->startPos.x, b = parentX + motion->endPos.x;
+    if (!IsApproximatelyZero(motion->startPos) || !IsApproximatelyZero(motion->endPos)) {
+      hazard.minX = std::min(a, b) - half;
+      hazard.maxX = std::max(a, b) + half;
+    } else {
+      hazard.minX = bounds.center.x - half;
+      hazard.maxX = bounds.center.x + half;
+    }
+  }
+  if (object.GetComponent<Rotation>() != nullptr) hazard.mustJump = true;
+  return hazard;
+}
+
+}  // namespace
+
+std::optional<Autoplay::Plan> Autoplay::Look() const {
+  const Scene& scene = engine_.GetScene();
+  const auto* player = scene.FindComponent<PlayerManager>();
+  if (player == nullptr) return {};
+  const Vector3 ball = player->Object().Position();
+  const float speed = std::max(4.0f, player->Object().GetComponent<RigidBody>()->Velocity().z);
+  const float horizon = speed * 1.6f + 4.0f;
+
+  std::vector<Hazard> hazards;
+  for (const Obstacle* obstacle : scene.FindComponents<Obstacle>()) {
+    if (!obstacle->IsLive()) continue;
+    const Hazard hazard = HazardOf(*obstacle);
+    const bool hidden = obstacle->Object().GetComponent<Collider>()->WorldBounds().Max().y < 0.0f;
+    if (hidden || hazard.farZ < ball.z - 0.6f || hazard.nearZ > ball.z + horizon) continue;
+    hazards.push_back(hazard);
+  }
+
+  float bestX = ball.x;
+  float bestCost = std::numeric_limits<float>::max();
+  for (float x = -kTrackHalfWidth; x <= kTrackHalfWidth + 1e-3f; x += 0.1f) {
+    float cost = std::abs(x - ball.x) * 0.4f + std::abs(x) * 0.1f;
+    for (const Hazard& h : hazards) {
+      if (h.mustJump) continue;
+      if (x > h.minX - kClearance && x < h.maxX + kClearance) {
+        // Nearer hazards matter more; one beyond reach of a sideways move matters less.
+        cost += 100.0f / (1.0f + std::max(0.0f, h.nearZ - ball.z) * 0.1f);
+      }
+    }
+    for (const Star* star : scene.FindComponents<Star>()) {
+      if (!star->IsLive() || star->IsTaken()) continue;
+      const Vector3 p = star->Object().Position();
+      if (p.z > ball.z && p.z < ball.z + horizon && p.y < 1.5f && std::abs(p.x - x) < 0.6f) {
+        cost -= 3.0f;
+      }
+    }
+    if (cost < bestCost) {
+      bestCost = cost;
+      bestX = x;
+    }
+  }
+
+  // Jump what cannot be steered round: the spinners, and whatever is still in the way when
+  // the take-off moment comes.
+  bool jump = false;
+  for (const Hazard& h : hazards) {
+    const float lead = (h.nearZ - ball.z - kClearance) / speed;
+    const bool inTheWay =
+        h.mustJump || (ball.x > h.minX - kClearance + 0.1f && ball.x < h.maxX + kClearance - 0.1f);
+    if (inTheWay && lead > 0.0f && lead < kJumpLead) jump = true;
+  }
+  return Plan{bestX, jump};
+}
+
+void Autoplay::Steer(const Plan& plan) {
+  const Scene& scene = engine_.GetScene();
+  const auto* player = scene.FindComponent<PlayerManager>();
+  const auto* input = scene.FindComponent<InputManager>();
+  const auto* body = player->Object().GetComponent<RigidBody>();
+  if (!fingerDown_) {
+    touch_.Began(ScriptedTouchInput::kScreenCentre);
+    fingerDown_ = true;
+    return;
+  }
+  ++framesSinceJump_;
+  if (plan.jump && player->IsCollide() && framesSinceJump_ > 20) {
+    touch_.Moved({0.0f, 40.0f});
+    framesSinceJump_ = 0;
+    return;
+  }
+  // A sideways speed towards the target that settles as it gets there.
+  const float x = player->Object().Position().x;
+  const float wanted = std::clamp((plan.targetX - x) * 4.0f, -9.0f, 9.0f);
+  const float change = wanted - body->Velocity().x;
+  const float reach = player->IsCollide() ? 1.0f : player->flightControl;
+  const float perUnit = input->force * engine_.GetClock().FixedDeltaTime() / body->mass * reach;
+  const float move =
+      perUnit > 0.0f ? std::clamp(change / perUnit, -kMaxFingerMove, kMaxFingerMove) : 0.0f;
+  if (std::abs(move) < 0.5f) {
+    touch_.Stationary();
+  } else {
+    touch_.Moved({move, 0.0f});
+  }
+}
+
+void Autoplay::BeforeFrame() {
+  if (touch_.Queued() > 0) return;
+  Scene& scene = engine_.GetScene();
+  if (engine_.GetClock().TimeScale() == 0.0f) {
+    const auto* ui = scene.FindComponent<UIManager>();
+    if (fingerDown_) {
+      touch_.Ended();
+      fingerDown_ = false;
+    } else if (ui != nullptr && engine_.GetClock().TimeSinceLevelLoad() == 0.0f &&
+               ui->playBtn->Object().ActiveInHierarchy()) {
+      // Only the menu of a fresh start: pauses and game overs are the script's to answer.
+      engine_.GetUiInput()->Press(ui->playBtn->Object());
+    }
+    return;
+  }
+  if (const auto plan = Look()) Steer(*plan);
+}
+
+}  // namespace rollway

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace rollway {
+
+// `rollway [--data-dir DIR] [--show-fps]`: scene 0 in a window, played with touch, the mouse
+// or the keyboard. Returns the exit status: 0 closed, 1 no window or data folder, 2 bad option.
+int RunWindowed(std::span<const std::string> args, std::ostream& errors);
+
+}  // namespace rollway

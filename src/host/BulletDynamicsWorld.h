@@ -1,0 +1,21 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace rollway {
+
+// Bullet's discrete world, telling its speculative manifolds apart: continuous collision adds
+// them ahead of an impact, with a point at the distance still to go, so they are no contact.
+class BulletDynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  bool IsPredictive(const btPersistentManifold* manifold) const {
+    for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+      if (m_predictiveManifolds[i] == manifold) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace rollway

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/RectTransform.h"
+#include "platform/Text.h"
+#include "platform/Texture.h"
+
+namespace rollway {
+
+// Glyphs of one TrueType font baked by stb_truetype into textures, one per pixel size so text
+// stays crisp at every size; lays out lines of text inside a rectangle.
+class FontAtlas {
+ public:
+  struct Quad {
+    Vector2 min, max;      // screen pixels, y up
+    Vector2 uvMin, uvMax;  // texture coordinates, v up
+  };
+  struct Layout {
+    TexturePtr texture;
+    std::vector<Quad> quads;
+  };
+
+  // The font bytes must outlive the atlas.
+  explicit FontAtlas(std::span<const unsigned char> trueType);
+  ~FontAtlas();
+  FontAtlas(const FontAtlas&) = delete;
+  FontAtlas& operator=(const FontAtlas&) = delete;
+
+  // Lines ("\n") stacked and centred vertically in `rect`, each aligned horizontally.
+  Layout LayOut(const std::string& text, float pixelSize, const ScreenRect& rect,
+                TextAlignment alignment);
+
+ private:
+  struct Baked;
+  const Baked& BakedFor(int pixelSize);
+
+  std::span<const unsigned char> trueType_;
+  std::map<int, Baked> baked_;
+};
+
+}  // namespace rollway

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+
+#include <GLES3/gl3.h>
+
+#include "platform/Texture.h"
+
+namespace rollway {
+
+// GPU copies of textures, uploaded with mipmaps on first use; none at all samples as white.
+class GlTextureCache {
+ public:
+  GlTextureCache();
+  ~GlTextureCache();
+  GlTextureCache(const GlTextureCache&) = delete;
+  GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+  GLuint Get(const TexturePtr& texture);
+
+ private:
+  struct Entry {
+    std::weak_ptr<const Texture> source;
+    GLuint name = 0;
+  };
+  static GLuint Upload(const Texture& texture);
+
+  GLuint white_ = 0;
+  std::unordered_map<const Texture*, Entry> entries_;
+};
+
+}  // namespace rollway

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "host/GlTextureCache.h"
+#include "host/UiRenderer.h"
+#include "host/WorldRenderer.h"
+
+namespace rollway {
+
+class Scene;
+struct Screen;
+
+// Renders a finished frame into the current GL framebuffer: the main camera's view of the
+// world (or its background alone), then the UI over it. Needs a current GL context.
+class GlesRenderer {
+ public:
+  explicit GlesRenderer(bool gles);
+
+  void Render(const Scene& scene, const Screen& screen);
+
+ private:
+  GlTextureCache textures_;
+  WorldRenderer world_;
+  UiRenderer ui_;
+};
+
+}  // namespace rollway

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/ScreenCapture.h"
+
+namespace rollway {
+
+// Screen captures as PNG files, taken from the finished frame after it has been rendered. A
+// file appears complete or not at all: it is written beside and renamed into place, so a
+// reader waiting for it to exist never sees half of it.
+class PngScreenCapture final : public ScreenCapture {
+ public:
+  explicit PngScreenCapture(std::filesystem::path dataFolder)
+      : dataFolder_(std::move(dataFolder)) {}
+
+  void CaptureScreenshot(const std::string& fileName) override;
+  // A capture to a path of the host's choosing (as given, not in the data folder).
+  void CaptureTo(std::filesystem::path path) { pending_.push_back(std::move(path)); }
+  bool Pending() const { return !pending_.empty(); }
+
+  // Host only, after rendering, with the frame's GL context current: writes every requested
+  // file from the framebuffer of the given size.
+  void WritePending(int width, int height);
+
+ private:
+  std::filesystem::path dataFolder_;
+  std::vector<std::filesystem::path> pending_;
+};
+
+}  // namespace rollway

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Vector2.h"
+
+struct SDL_Window;
+
+namespace rollway {
+
+struct WindowOptions {
+  int width = 720;
+  int height = 1280;
+  bool offscreen = false;  // no window on any display: for captures of a headless run
+  std::string title = "Rollway";
+};
+
+// An SDL window with a current GL context: OpenGL ES 3.0 where the driver offers it, else a
+// desktop 3.3 core context running the same shaders. Throws std::runtime_error when neither
+// can be made.
+class SdlGlWindow {
+ public:
+  explicit SdlGlWindow(const WindowOptions& options);
+  ~SdlGlWindow();
+  SdlGlWindow(const SdlGlWindow&) = delete;
+  SdlGlWindow& operator=(const SdlGlWindow&) = delete;
+
+  SDL_Window* Handle() const { return window_; }
+  bool IsGles() const { return gles_; }
+  bool HasVsync() const { return vsync_; }
+  // In pixels, which on a high-DPI display are more than the window's size in points.
+  Vector2 DrawableSize() const;
+  void Swap();
+
+ private:
+  bool TryCreate(const WindowOptions& options, bool gles);
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = true;
+  bool vsync_ = false;
+};
+
+}  // namespace rollway

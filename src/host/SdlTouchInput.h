@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+
+#include "platform/TouchInput.h"
+
+union SDL_Event;
+
+namespace rollway {
+
+// The first finger on the window, from SDL's finger events (the mouse included, as SDL makes
+// finger events of it when asked to), and the keyboard as a finger: arrows or A/D drag sideways
+// while held, Space, W or Up flick upwards. Positions and deltas are in touch units.
+class SdlTouchInput final : public TouchInput {
+ public:
+  // Sideways drag of a held arrow key, in touch units per second, and its least movement.
+  static constexpr float kKeyDragSpeed = 900.0f;
+  static constexpr float kKeyNudge = 40.0f;
+  // A flick fast enough to count as a jump swipe in one frame.
+  static constexpr float kKeyFlick = 80.0f;
+
+  void HandleEvent(const SDL_Event& event);
+  // Host only: the window's drawable aspect, to map normalised positions to touch units.
+  void SetScreenSize(float width, float height) { unitsHigh_ = kTouchUnitsAcross * height / width; }
+  // Host only: turns the events since the last frame into this frame's touch.
+  void BeginFrame(float realDelta);
+
+  int TouchCount() const override { return current_ ? 1 : 0; }
+  Touch GetTouch(int index) const override;
+
+ private:
+  Vector2 ToUnits(float x, float y) const;
+  void FingerFrame();
+  void KeyFrame(float realDelta);
+
+  std::optional<Touch> current_;
+  float unitsHigh_ = kTouchUnitsAcross * 16.0f / 9.0f;
+
+  // The real finger.
+  std::optional<long long> fingerId_;
+  bool fingerBegan_ = false;
+  bool fingerLifted_ = false;
+  Vector2 fingerPosition_;
+  Vector2 fingerReported_;
+
+  // The keyboard's finger.
+  bool keyDown_ = false;
+  int heldLeft_ = 0;
+  int heldRight_ = 0;
+  float nudge_ = 0.0f;
+  bool flick_ = false;
+  Vector2 keyPosition_;
+};
+
+}  // namespace rollway

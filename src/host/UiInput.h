@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/UiSelection.h"
+#include "platform/Vector2.h"
+
+namespace rollway {
+
+class Scene;
+class TouchInput;
+struct Screen;
+
+// The UI toolkit's input: hit-tests the first touch against the widgets, tells the touched one
+// of its pointer down, clicks it when the touch ends on it, and keeps the selected element.
+class UiInput final : public UiSelection {
+ public:
+  UiInput(Scene& scene, const TouchInput& touch, const Screen& screen)
+      : scene_(scene), touch_(touch), screen_(screen) {}
+
+  // Host only: once per frame, after the touch source has taken the frame's touches.
+  void Update();
+  // A person's click on the object's widget. False when it has no active, interactable one.
+  bool Press(GameObject& object);
+  GameObject* SelectedElement() const override;
+  // The topmost object under a point in screen pixels that takes touches, if any.
+  GameObject* HitAt(Vector2 screenPoint) const;
+
+ private:
+  bool IsAlive(const GameObject* object) const;
+  Vector2 ToScreen(Vector2 touchPoint) const;
+
+  Scene& scene_;
+  const TouchInput& touch_;
+  const Screen& screen_;
+  GameObject* selected_ = nullptr;
+  GameObject* pressed_ = nullptr;
+};
+
+}  // namespace rollway

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Component.h"
+#include "platform/Screen.h"
+#include "platform/Vector2.h"
+
+namespace rollway {
+
+// A rectangle in screen pixels, y growing upwards from the bottom-left corner.
+struct ScreenRect {
+  Vector2 min;
+  Vector2 max;
+  bool Contains(Vector2 point) const {
+    return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
+  }
+  Vector2 Center() const { return (min + max) * 0.5f; }
+  Vector2 Size() const { return max - min; }
+};
+
+// Where a UI object sits. `anchor` is a point of the parent's rectangle (the screen for a
+// root), from (0, 0) bottom-left to (1, 1) top-right; `offset` and `size` are in reference
+// units. `stretch` makes it cover the parent instead of having a size.
+class RectTransform : public Component {
+ public:
+  Vector2 anchor{0.5f, 0.5f};
+  Vector2 offset;
+  Vector2 size{100.0f, 100.0f};
+  bool stretch = false;
+
+  ScreenRect Rect(const Screen& screen) const;
+};
+
+}  // namespace rollway

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Vector2.h"
+
+namespace rollway {
+
+// The drawable screen in pixels. UI layout is in units of a 720x1280 portrait reference screen,
+// scaled to fit, so any phone or window size works.
+struct Screen {
+  static constexpr Vector2 kReference{720.0f, 1280.0f};
+
+  float width = kReference.x;
+  float height = kReference.y;
+
+  // Reference units to pixels: the scale that fits the reference screen's shorter fit.
+  float UiScale() const;
+};
+
+}  // namespace rollway

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace rollway {
+
+// Captures the screen into a PNG file. The frame is written at the end of the frame, after it
+// has been rendered, so the file exists only some time after the call has returned.
+class ScreenCapture {
+ public:
+  virtual ~ScreenCapture() = default;
+  // `fileName` is relative to the app's persistent data folder.
+  virtual void CaptureScreenshot(const std::string& fileName) = 0;
+};
+
+}  // namespace rollway

@@ -1,0 +1,29 @@
+#include "progress/StarManager.h"
+
+#include "core/EventManager.h"
+#include "core/PrefsManager.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/TextForm.h"
+
+namespace rollway {
+
+void StarManager::OnCreate() {
+  EventManager::StarTaken.Subscribe(ROLLWAY_CALLBACK(IncrementStars));
+  EventManager::StarTaken.Subscribe(ROLLWAY_CALLBACK(SaveStars));
+  stars = Prefs().GetInt(PrefsManager::STARS, 0);
+  Log::Info("Preferences loaded. stars = " + ToText(stars));
+  EventManager::GameOver.Subscribe(ROLLWAY_CALLBACK(SaveStars));
+}
+
+void StarManager::OnDestroy() {
+  EventManager::StarTaken.Unsubscribe(ROLLWAY_CALLBACK(IncrementStars));
+  EventManager::StarTaken.Unsubscribe(ROLLWAY_CALLBACK(SaveStars));
+  EventManager::GameOver.Unsubscribe(ROLLWAY_CALLBACK(SaveStars));
+}
+
+void StarManager::IncrementStars() { stars += 1; }
+
+void StarManager::SaveStars() { prefs->Save(PrefsManager::STARS, stars); }
+
+}  // namespace rollway

@@ -1,0 +1,113 @@
+#include "scene/GameScreen.h"
+
+#include <string>
+
+#include "core/LevelManager.h"
+#include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "presentation/UIManager.h"
+#include "scene/UiSprites.h"
+
+namespace rollway {
+namespace {
+
+constexpr Color kInk{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kShade{0.06f, 0.04f, 0.16f, 0.55f};
+
+GameObject& Element(Scene& scene, std::string name, GameObject* parent, Vector2 anchor,
+                    Vector2 offset, Vector2 size) {
+  GameObject& object = scene.CreateObject(std::move(name), parent);
+  auto& layout = object.AddComponent<RectTransform>();
+  layout.anchor = anchor;
+  layout.offset = offset;
+  layout.size = size;
+  return object;
+}
+
+Text& Label(Scene& scene, std::string name, GameObject* parent, Vector2 anchor, Vector2 offset,
+            Vector2 size, float fontSize) {
+  auto& text = Element(scene, std::move(name), parent, anchor, offset, size).AddComponent<Text>();
+  text.fontSize = fontSize;
+  text.color = kInk;
+  return text;
+}
+
+Button& IconButton(Scene& scene, std::string name, GameObject* parent, Vector2 anchor,
+                   Vector2 offset, float size, const SpritePtr& sprite) {
+  GameObject& object = Element(scene, std::move(name), parent, anchor, offset, {size, size});
+  object.AddComponent<Image>().sprite = sprite;
+  return object.AddComponent<Button>();
+}
+
+}  // namespace
+
+void BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars, PlayerManager& ball,
+                     LevelManager& level) {
+  const UiSprites& sprites = GetUiSprites();
+  GameObject& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<RectTransform>().stretch = true;
+
+  auto& ui = canvas.AddComponent<UIManager>();
+  ui.scoreManager = &score;
+  ui.starManager = &stars;
+  ui.playerManager = &ball;
+  ui.soundOn = sprites.soundOn;
+  ui.soundOff = sprites.soundOff;
+  ui.play = sprites.play;
+  ui.life = sprites.life;
+
+  // During play: the score on top, attempts and stars at the top left, pause at the top right.
+  ui.scoreGameplay = &Label(scene, "Score", &canvas, {0.5f, 1.0f}, {0, -100}, {400, 140}, 110);
+  ui.attempts = &Label(scene, "Attempts", &canvas, {0.0f, 1.0f}, {140, -70}, {140, 70}, 44);
+  ui.attempts->alignment = TextAlignment::Left;
+  Element(scene, "Life", &ui.attempts->Object(), {0.0f, 0.5f}, {-40, 0}, {52, 52})
+      .AddComponent<Image>()
+      .sprite = sprites.life;
+  Text& hudStars = Label(scene, "Stars", &canvas, {0.0f, 1.0f}, {140, -140}, {140, 70}, 44);
+  hudStars.alignment = TextAlignment::Left;
+  Element(scene, "Star", &hudStars.Object(), {0.0f, 0.5f}, {-40, 0}, {52, 52})
+      .AddComponent<Image>()
+      .sprite = sprites.star;
+  ui.stars.push_back(&hudStars);
+  ui.pause = &IconButton(scene, "Pause", &canvas, {1.0f, 1.0f}, {-75, -75}, 100, sprites.pause);
+  ui.pause->onClick = [&ui] { ui.Pause(); };
+
+  // The menu: a shade over the course, the big score, play, restart, share and sound.
+  GameObject& menu = scene.CreateObject("MainMenu", &canvas);
+  menu.AddComponent<RectTransform>().stretch = true;
+  auto& shade = menu.AddComponent<Image>();
+  shade.color = kShade;
+  shade.raycastTarget = false;
+  ui.mainMenu = &menu;
+
+  ui.scoreGameOver =
+      &Label(scene, "ScoreGameOver", &canvas, {0.5f, 0.74f}, {0, 0}, {640, 220}, 170);
+  ui.scoreMaxGameOver = &Label(scene, "BestScore", &menu, {0.5f, 0.62f}, {0, 0}, {640, 150}, 60);
+
+  ui.playBtn = &IconButton(scene, "Play", &menu, {0.5f, 0.42f}, {0, 0}, 250, sprites.play);
+  ui.playBtn->onClick = [&ui] { ui.Continue(); };
+  Label(scene, "Label", &ui.playBtn->Object(), {0.5f, 0.0f}, {0, -60}, {680, 80}, 52);
+
+  ui.restart =
+      &IconButton(scene, "Restart", &menu, {0.5f, 0.42f}, {-235, -10}, 130, sprites.restart);
+  ui.restart->onClick = [&level] { level.Restart(); };
+  ui.share = &IconButton(scene, "Share", &menu, {0.5f, 0.42f}, {235, -10}, 130, sprites.share);
+  ui.sound = &IconButton(scene, "Sound", &menu, {0.5f, 0.2f}, {0, 0}, 120, nullptr);
+  ui.sound->onClick = [&ui] { ui.Sound(); };
+
+  Text& menuStars = Label(scene, "MenuStars", &menu, {0.5f, 0.1f}, {30, 0}, {200, 70}, 48);
+  Element(scene, "Star", &menuStars.Object(), {0.0f, 0.5f}, {-20, 0}, {56, 56})
+      .AddComponent<Image>()
+      .sprite = sprites.star;
+  ui.stars.push_back(&menuStars);
+
+  GameObject& store = scene.CreateObject("StoreScreen", &canvas);
+  store.AddComponent<RectTransform>().stretch = true;
+  store.SetActive(false);
+  ui.storeScreen = &store;
+}
+
+}  // namespace rollway

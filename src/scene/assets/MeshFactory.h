@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/Mesh.h"
+
+// Meshes made in code. Sizes are full extents, centred on the origin unless told otherwise.
+namespace rollway::meshes {
+
+MeshPtr Sphere(float radius, int segments);
+// Texture coordinates in world units divided by `uvTile` on every face, so patterns keep their
+// size on a box of any size.
+MeshPtr Box(Vector3 size, Vector2 uvTile);
+// A box with rounded edges and corners of radius `bevel`.
+MeshPtr BevelledBlock(Vector3 size, float bevel);
+// A five-pointed star facing -z (towards a camera behind it), `depth` thick.
+MeshPtr Star(float outerRadius, float innerRadius, float depth);
+// A long rounded bar along x.
+MeshPtr Bar(float length, float thickness);
+// Small shapes for particles.
+MeshPtr Diamond(float size);
+MeshPtr Cube(float size);
+
+}  // namespace rollway::meshes

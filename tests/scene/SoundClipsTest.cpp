@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "scene/SoundClips.h"
+
+namespace rollway {
+namespace {
+
+float Peak(const std::vector<float>& samples) {
+  float peak = 0.0f;
+  for (float sample : samples) peak = std::max(peak, std::abs(sample));
+  return peak;
+}
+
+// The step from one frame to the next on one channel, `last` wrapping to the first frame.
+float Step(const AudioClip& clip, std::size_t frame, int channel) {
+  const auto& samples = clip.Samples();
+  const std::size_t channels = static_cast<std::size_t>(clip.Channels());
+  const std::size_t next = (frame + 1) % clip.FrameCount();
+  return std::abs(samples[next * channels + static_cast<std::size_t>(channel)] -
+                  samples[frame * channels + static_cast<std::size_t>(channel)]);
+}
+
+void ExpectAudibleWithoutClipping(const AudioClip& clip) {
+  const auto& samples = clip.Samples();
+  ASSERT_EQ(samples.size(), clip.FrameCount() * static_cast<std::size_t>(clip.Channels()));
+  ASSERT_TRUE(std::ranges::all_of(samples, [](float s) { return std::isfinite(s); }));
+  EXPECT_GT(Peak(samples), 0.1f);
+  EXPECT_LE(Peak(samples), 0.7f) << "leaves headroom for sounds on top";
+}
+
+TEST(SoundClipsTest, EffectsAreShortGentleAndStartAndEndInSilence) {
+  const SoundClips& clips = GameSoundClips();
+  for (const AudioClipPtr& clip : {clips.gameOver, clips.star, clips.hit}) {
+    SCOPED_TRACE(clip->Name());
+    ExpectAudibleWithoutClipping(*clip);
+    EXPECT_LT(clip->Length(), 3.0);
+    const auto& samples = clip->Samples();
+    EXPECT_LT(std::abs(samples.front()), 0.01f);
+    EXPECT_LT(std::abs(samples.back()), 0.01f);
+  }
+}
+
+TEST(SoundClipsTest, AmbientLoopsAreDistinctStereoAndJoinWithoutAClick) {
+  const SoundClips& clips = GameSoundClips();
+  ASSERT_GE(clips.ambient.size(), 3u);
+  std::set<std::string> names;
+  for (const AudioClipPtr& clip : clips.ambient) {
+    SCOPED_TRACE(clip->Name());
+    names.insert(clip->Name());
+    ExpectAudibleWithoutClipping(*clip);
+    EXPECT_EQ(clip->Channels(), 2);
+    EXPECT_GE(clip->Length(), 15.0) << "long enough not to tire in a few minutes";
+    for (int channel = 0; channel < 2; ++channel) {
+      // The join, from the last frame to the first, is no bigger a step than the music takes
+      // within itself almost everywhere: a cut-off tail or a phase jump would stand out.
+      std::vector<float> steps;
+      for (std::size_t frame = 0; frame + 1 < clip->FrameCount(); ++frame) {
+        steps.push_back(Step(*clip, frame, channel));
+      }
+      const auto percentile = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
+      std::nth_element(steps.begin(), percentile, steps.end());
+      EXPECT_LE(Step(*clip, clip->FrameCount() - 1, channel), *percentile) << "channel " << channel;
+    }
+  }
+  EXPECT_EQ(names.size(), clips.ambient.size());
+}
+
+}  // namespace
+}  // namespace rollway
