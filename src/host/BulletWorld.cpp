@@ -210,21 +210,23 @@ void BulletWorld::Refresh(Body& body, Collider& collider, RigidBody* rigidBody) 
       body.shape = std::move(box);
     }
   }
-  const btTransform placed(ToBullet(rotation),
-                           ToBullet(position + rotation.Rotate(Multiply(scale, collider.center))));
+  const bool moved = rekinded || reshaped || position != body.position ||
+                     rotation != body.rotation || scale != body.scale ||
+                     collider.center != body.center;
+  btTransform placed = btTransform::getIdentity();
+  if (moved) {
+    placed = btTransform(ToBullet(rotation),
+                         ToBullet(position + rotation.Rotate(Multiply(scale, collider.center))));
+    body.position = position;
+    body.rotation = rotation;
+    body.scale = scale;
+    body.center = collider.center;
+  }
   if (reshaped || rekinded) Rebuild(body, kind, collider.isTrigger, placed);
 
   btRigidBody& rigid = *body.rigid;
   rigid.setFriction(collider.friction);
   rigid.setRestitution(collider.restitution);
-
-  const bool moved = rekinded || reshaped || position != body.position ||
-                     rotation != body.rotation || scale != body.scale ||
-                     collider.center != body.center;
-  body.position = position;
-  body.rotation = rotation;
-  body.scale = scale;
-  body.center = collider.center;
 
   body.movedByCode = moved && !fresh && kind != Kind::Kinematic;
   switch (kind) {

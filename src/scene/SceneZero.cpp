@@ -12,9 +12,11 @@
 #include "scene/Course.h"
 #include "scene/CourseLook.h"
 #include "scene/GameScreen.h"
+#include "scene/SceneLook.h"
 #include "scene/Sound.h"
 #include "scene/Track.h"
 #include "scene/Tuning.h"
+#include "scene/assets/GameAssets.h"
 
 namespace rollway {
 
@@ -32,7 +34,8 @@ void BuildSceneZero(Scene& scene) {
 
   GameObject& ball = BuildBall(scene);
   BuildTrack(scene, ball);
-  BuildCourse(scene, ball, CourseLook{});
+  BuildSceneLook(scene, ball);
+  BuildCourse(scene, ball, GameCourseLook());
 
   auto& input = game.AddComponent<InputManager>();
   input.player = ball.GetComponent<PlayerManager>();

@@ -1,23 +1,13 @@
 #include "scene/UiSprites.h"
 
-#include <memory>
-#include <string>
+#include "scene/assets/Icons.h"
 
 namespace rollway {
-namespace {
-
-SpritePtr Named(std::string name) {
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = std::move(name);
-  return sprite;
-}
-
-}  // namespace
 
 const UiSprites& GetUiSprites() {
-  static const UiSprites sprites{Named("play"),      Named("life"),  Named("sound on"),
-                                 Named("sound off"), Named("pause"), Named("restart"),
-                                 Named("share"),     Named("star")};
+  const Icons& icons = GameIcons();
+  static const UiSprites sprites{icons.play,  icons.life,    icons.soundOn, icons.soundOff,
+                                 icons.pause, icons.restart, icons.share,   icons.star};
   return sprites;
 }
 

@@ -16,13 +16,16 @@ float Peak(const std::vector<float>& samples) {
   return peak;
 }
 
-// The step from one frame to the next on one channel, `last` wrapping to the first frame.
-float Step(const AudioClip& clip, std::size_t frame, int channel) {
+// How far a sample is off the straight line through its neighbours; frames wrap round. Smooth
+// music keeps it small, a click makes it as big as the jump.
+float Bend(const AudioClip& clip, std::size_t frame, int channel) {
   const auto& samples = clip.Samples();
-  const std::size_t channels = static_cast<std::size_t>(clip.Channels());
-  const std::size_t next = (frame + 1) % clip.FrameCount();
-  return std::abs(samples[next * channels + static_cast<std::size_t>(channel)] -
-                  samples[frame * channels + static_cast<std::size_t>(channel)]);
+  const std::size_t frames = clip.FrameCount();
+  const auto at = [&](std::size_t f) {
+    return samples[(f % frames) * static_cast<std::size_t>(clip.Channels()) +
+                   static_cast<std::size_t>(channel)];
+  };
+  return std::abs(at(frame + frames - 1) - 2.0f * at(frame) + at(frame + 1));
 }
 
 void ExpectAudibleWithoutClipping(const AudioClip& clip) {
@@ -56,15 +59,16 @@ TEST(SoundClipsTest, AmbientLoopsAreDistinctStereoAndJoinWithoutAClick) {
     EXPECT_EQ(clip->Channels(), 2);
     EXPECT_GE(clip->Length(), 15.0) << "long enough not to tire in a few minutes";
     for (int channel = 0; channel < 2; ++channel) {
-      // The join, from the last frame to the first, is no bigger a step than the music takes
-      // within itself almost everywhere: a cut-off tail or a phase jump would stand out.
-      std::vector<float> steps;
-      for (std::size_t frame = 0; frame + 1 < clip->FrameCount(); ++frame) {
-        steps.push_back(Step(*clip, frame, channel));
+      // At the join, the last frame and the first bend no more than the music does within
+      // itself almost everywhere: a cut-off tail or a phase jump would stand out.
+      std::vector<float> bends;
+      for (std::size_t frame = 1; frame + 1 < clip->FrameCount(); ++frame) {
+        bends.push_back(Bend(*clip, frame, channel));
       }
-      const auto percentile = steps.begin() + static_cast<std::ptrdiff_t>(steps.size() * 999 / 1000);
-      std::nth_element(steps.begin(), percentile, steps.end());
-      EXPECT_LE(Step(*clip, clip->FrameCount() - 1, channel), *percentile) << "channel " << channel;
+      const auto rare = bends.begin() + static_cast<std::ptrdiff_t>(bends.size() * 999 / 1000);
+      std::nth_element(bends.begin(), rare, bends.end());
+      EXPECT_LE(Bend(*clip, clip->FrameCount() - 1, channel), *rare) << "channel " << channel;
+      EXPECT_LE(Bend(*clip, 0, channel), *rare) << "channel " << channel;
     }
   }
   EXPECT_EQ(names.size(), clips.ambient.size());

@@ -93,8 +93,9 @@ std::shared_ptr<Texture> TrackGrid() {
 }
 
 std::shared_ptr<Texture> WallBands() {
-  return Paint("Wall Bands", 128, [](float u, float v) {
-    const float band = Line(Fract(u * 2.0f + v * 0.5f), 0.5f, 0.12f, 0.12f);
+  // Bands across the wall only: its top face samples a single column.
+  return Paint("Wall Bands", 128, [](float u, float) {
+    const float band = Line(Fract(u * 2.0f), 0.5f, 0.1f, 0.15f);
     return Grey(0.72f + 0.28f * band);
   });
 }

@@ -1,0 +1,130 @@
+#include "scene/assets/Icons.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "scene/assets/Palette.h"
+#include "scene/assets/SpriteCanvas.h"
+
+namespace rollway {
+namespace {
+
+using sdf::Arc;
+using sdf::Circle;
+using sdf::Polygon;
+using sdf::RoundedBox;
+using sdf::Segment;
+
+constexpr int kSize = 192;
+constexpr Color kIndigo{0.27f, 0.22f, 0.5f, 1.0f};
+
+SpritePtr ToSprite(const SpriteCanvas& canvas, const char* name) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = name;
+  sprite->texture = canvas.ToTexture(name);
+  return sprite;
+}
+
+float Disc(Vector2 p) { return Circle(p, {0.0f, 0.04f}, 0.84f); }
+
+// A white disc with a shadow and a coloured glyph on it.
+SpritePtr DiscIcon(const char* name, const SpriteCanvas::Distance& glyph, Color ink) {
+  SpriteCanvas canvas(kSize);
+  canvas.Shadow(Disc, palette::kShadow);
+  canvas.Fill(Disc, palette::kInk);
+  if (glyph) canvas.Fill([&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); }, ink);
+  return ToSprite(canvas, name);
+}
+
+// A symbol with a white rim and a shadow, no disc.
+SpritePtr RimmedIcon(const char* name, const SpriteCanvas::Distance& shape, Color ink) {
+  SpriteCanvas canvas(kSize);
+  canvas.Shadow(shape, palette::kShadow);
+  canvas.Fill([&](Vector2 p) { return shape(p) - 0.07f; }, palette::kInk);
+  canvas.Fill(shape, ink);
+  return ToSprite(canvas, name);
+}
+
+float Speaker(Vector2 p) {
+  return std::min(RoundedBox(p, {-0.3f, 0.0f}, {0.1f, 0.14f}, 0.03f),
+                  Polygon(p, {{-0.32f, 0.14f}, {-0.05f, 0.36f}, {-0.05f, -0.36f},
+                              {-0.32f, -0.14f}}));
+}
+
+float SoundOn(Vector2 p) {
+  return std::min({Speaker(p), Arc(p, {-0.08f, 0.0f}, 0.24f, 0.045f, 0.0f, 50.0f),
+                   Arc(p, {-0.08f, 0.0f}, 0.42f, 0.045f, 0.0f, 50.0f)});
+}
+
+float SoundOff(Vector2 p) {
+  return std::min({Speaker(p), Segment(p, {0.08f, 0.15f}, {0.38f, -0.15f}, 0.05f),
+                   Segment(p, {0.08f, -0.15f}, {0.38f, 0.15f}, 0.05f)});
+}
+
+float Play(Vector2 p) {
+  const float triangle = Polygon(p, {{-0.2f, 0.36f}, {0.38f, 0.0f}, {-0.2f, -0.36f}});
+  return triangle - 0.05f;  // rounded corners
+}
+
+float Pause(Vector2 p) {
+  return std::min(RoundedBox(p, {-0.15f, 0.0f}, {0.08f, 0.32f}, 0.05f),
+                  RoundedBox(p, {0.15f, 0.0f}, {0.08f, 0.32f}, 0.05f));
+}
+
+float Restart(Vector2 p) {
+  const float ring = Arc(p, {0.0f, 0.0f}, 0.32f, 0.065f, -60.0f, 140.0f);
+  const float head = Polygon(p, {{0.1f, 0.42f}, {0.34f, 0.29f}, {0.12f, 0.12f}}) - 0.02f;
+  return std::min(ring, head);
+}
+
+float Share(Vector2 p) {
+  const Vector2 a{0.22f, 0.26f}, b{-0.24f, 0.0f}, c{0.22f, -0.26f};
+  return std::min({Circle(p, a, 0.12f), Circle(p, b, 0.12f), Circle(p, c, 0.12f),
+                   Segment(p, a, b, 0.04f), Segment(p, b, c, 0.04f)});
+}
+
+float Leaderboard(Vector2 p) {
+  return std::min({RoundedBox(p, {-0.25f, -0.12f}, {0.1f, 0.2f}, 0.04f),
+                   RoundedBox(p, {0.0f, -0.02f}, {0.1f, 0.3f}, 0.04f),
+                   RoundedBox(p, {0.25f, -0.17f}, {0.1f, 0.15f}, 0.04f)});
+}
+
+float Store(Vector2 p) {
+  const float bag = RoundedBox(p, {0.0f, -0.1f}, {0.3f, 0.24f}, 0.07f);
+  const float handle = Arc(p, {0.0f, 0.14f}, 0.15f, 0.045f, 90.0f, 90.0f);
+  return std::min(bag, handle);
+}
+
+float Heart(Vector2 p) { return sdf::Heart(p, {0.0f, -0.05f}, 1.2f); }
+
+float Star(Vector2 p) {
+  static const std::vector<Vector2> corners = sdf::StarCorners({0.0f, 0.0f}, 0.78f, 0.34f);
+  return Polygon(p, corners) - 0.04f;
+}
+
+}  // namespace
+
+const Icons& GameIcons() {
+  static const Icons icons = [] {
+    Icons made;
+    made.play = DiscIcon("play", Play, palette::kCoral);
+    made.pause = DiscIcon("pause", Pause, kIndigo);
+    made.soundOn = DiscIcon("sound on", SoundOn, palette::kDuskTeal);
+    made.soundOff = DiscIcon("sound off", SoundOff, palette::kCoral);
+    made.restart = DiscIcon("restart", Restart, kIndigo);
+    made.share = DiscIcon("share", Share, palette::kDuskTeal);
+    made.leaderboard = DiscIcon("leaderboard", Leaderboard, palette::kGold);
+    made.store = DiscIcon("store", Store, palette::kCoral);
+    made.disc = DiscIcon("disc", nullptr, palette::kInk);
+    made.life = RimmedIcon("life", Heart, palette::kCoral);
+    made.star = RimmedIcon("star", Star, palette::kGold);
+    SpriteCanvas panel(kSize);
+    panel.Fill([](Vector2 p) { return RoundedBox(p, {0.0f, 0.0f}, {0.98f, 0.98f}, 0.3f); },
+               palette::kInk);
+    made.panel = ToSprite(panel, "panel");
+    return made;
+  }();
+  return icons;
+}
+
+}  // namespace rollway

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/Sprite.h"
+
+namespace rollway {
+
+// The UI's icons in one visual language: a white disc with a soft shadow carrying a glyph in
+// a palette colour; the small HUD symbols (life, star) stand alone with a white rim.
+struct Icons {
+  SpritePtr play;
+  SpritePtr life;
+  SpritePtr soundOn;
+  SpritePtr soundOff;
+  SpritePtr pause;
+  SpritePtr restart;
+  SpritePtr share;
+  SpritePtr leaderboard;
+  SpritePtr store;
+  SpritePtr star;
+  SpritePtr disc;   // a plain button backing
+  SpritePtr panel;  // a rounded panel, stretched over its rectangle
+};
+
+// Made on first use and shared.
+const Icons& GameIcons();
+
+}  // namespace rollway
