@@ -16,6 +16,7 @@
 #include "host/PngScreenCapture.h"
 #include "host/SdlGlWindow.h"
 #include "host/SdlTouchInput.h"
+#include "host/SoundDevice.h"
 #include "host/SqlitePreferences.h"
 #include "scene/SceneZero.h"
 
@@ -26,8 +27,12 @@ namespace {
 constexpr double kPlayRate = 60.0;
 constexpr double kMenuRate = 30.0;
 
+// F12 saves the finished frame into the data folder.
+constexpr const char* kScreenshotName = "screenshot.png";
+
 struct WindowOptionsGiven {
   std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> log;
   bool showFps = false;
 };
 
@@ -37,11 +42,13 @@ std::optional<WindowOptionsGiven> ParseOptions(std::span<const std::string> args
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--data-dir" && i + 1 < args.size()) {
       options.dataDir = args[++i];
+    } else if (args[i] == "--log" && i + 1 < args.size()) {
+      options.log = args[++i];
     } else if (args[i] == "--show-fps") {
       options.showFps = true;
     } else {
       errors << "rollway: unknown option '" << args[i]
-             << "' (usage: rollway [--data-dir DIR] [--show-fps], or rollway --headless ...)\n";
+             << "' (usage: rollway [--data-dir DIR] [--log FILE] [--show-fps], or rollway --headless ...)\n";
       return std::nullopt;
     }
   }
@@ -50,7 +57,7 @@ std::optional<WindowOptionsGiven> ParseOptions(std::span<const std::string> args
 
 class GameWindow {
  public:
-  GameWindow(const std::filesystem::path& dataDir, bool showFps)
+  GameWindow(const std::filesystem::path& dataDir, bool showFps, std::ostream& notes)
       : showFps_(showFps),
         engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                 std::random_device{}()),
@@ -67,6 +74,7 @@ class GameWindow {
       capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height));
     });
     FitScreen();
+    UseSoundDevice(engine_, notes);
     engine_.LoadScene(BuildSceneZero);
   }
 
@@ -107,10 +115,9 @@ class GameWindow {
           PauseRun();
           break;
         case SDL_KEYDOWN:
-          if (event.key.repeat == 0 &&
-              (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_p)) {
-            PauseRun();
-          }
+          if (event.key.repeat != 0) break;
+          if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_p) PauseRun();
+          if (event.key.keysym.sym == SDLK_F12) capture_.CaptureScreenshot(kScreenshotName);
           break;
         default:
           break;
@@ -163,6 +170,15 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   }
   auto stderrSink = std::make_shared<StderrLogSink>(/*errorsOnly=*/true);
   ScopedLogSink stderrScope(stderrSink);
+  std::unique_ptr<ScopedLogSink> fileScope;
+  if (options->log) {
+    auto fileSink = std::make_shared<FileLogSink>(*options->log);
+    if (!fileSink->IsOpen()) {
+      errors << "rollway: option --log: cannot write '" << options->log->string() << "'\n";
+      return 2;
+    }
+    fileScope = std::make_unique<ScopedLogSink>(fileSink);
+  }
   // The mouse as a finger: press, drag and release make SDL finger events, the only ones read.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -172,7 +188,7 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   }
   int status = 0;
   try {
-    GameWindow game(dataDir, options->showFps);
+    GameWindow game(dataDir, options->showFps, errors);
     game.Run();
   } catch (const std::runtime_error& error) {
     errors << "rollway: " << error.what() << '\n';

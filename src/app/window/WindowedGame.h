@@ -6,8 +6,9 @@
 
 namespace rollway {
 
-// `rollway [--data-dir DIR] [--show-fps]`: scene 0 in a window, played with touch, the mouse
-// or the keyboard. Returns the exit status: 0 closed, 1 no window or data folder, 2 bad option.
+// `rollway [--data-dir DIR] [--log FILE] [--show-fps]`: scene 0 in a window, played with touch,
+// the mouse or the keyboard; F12 saves a screenshot into the data folder. Returns the exit
+// status: 0 closed, 1 no window or data folder, 2 bad option.
 int RunWindowed(std::span<const std::string> args, std::ostream& errors);
 
 }  // namespace rollway
