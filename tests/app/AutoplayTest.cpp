@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/runner/HeadlessRunner.h"
+#include "support/FileText.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadFile;
 
 // A minute of play by the bot, on a fresh data folder.
 std::string PlayAMinute(const testing::TempFolder& folder, const std::string& name) {

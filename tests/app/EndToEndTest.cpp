@@ -4,17 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "app/runner/HeadlessRunner.h"
+#include "support/FileText.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadFile;
 
 // A whole run from a fresh menu to a game over, through "Save Me", a pause and a restart.
 class EndToEndTest : public ::testing::Test {

@@ -8,17 +8,13 @@
 #include "host/DataFolder.h"
 #include "host/SqlitePreferences.h"
 #include "support/EventInspection.h"
+#include "support/FileText.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using testing::ReadFile;
 
 class HeadlessRunnerTest : public ::testing::Test {
  protected:

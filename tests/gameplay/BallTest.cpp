@@ -10,17 +10,11 @@
 #include "platform/MeshRenderer.h"
 #include "platform/RigidBody.h"
 #include "scene/Ball.h"
+#include "support/EventCounter.h"
 #include "support/SceneFixture.h"
 
 namespace rollway {
 namespace {
-
-// Counts the publications of one event.
-class EventCounter : public Component {
- public:
-  int count = 0;
-  void Count() { ++count; }
-};
 
 // The ball of the game on a plain ground box, with walls, in the real physics world.
 class BallTest : public testing::SceneFixture {
@@ -40,26 +34,19 @@ class BallTest : public testing::SceneFixture {
         wall.SetPosition({x, 0.3f, 50});
         wall.AddComponent<Collider>().size = {0.4f, 0.6f, 120};
       }
-      counter_ = &scene.CreateObject("Counter").AddComponent<EventCounter>();
+      counter_ = &scene.CreateObject("Counter").AddComponent<testing::EventCounter>();
     });
     GetClock().SetTimeScale(1.0f);
   }
 
-  void Count(Event& event) { event.Subscribe(Callback(counter_, &EventCounter::Count, "Count")); }
-  void TearDown() override {
-    for (Event* e : {&EventManager::HitGround, &EventManager::HitWall, &EventManager::GameOver}) {
-      while (std::ranges::count(e->callbacks, Callback(counter_, &EventCounter::Count, "Count"))) {
-        e->Unsubscribe(Callback(counter_, &EventCounter::Count, "Count"));
-      }
-    }
-  }
+  void Count(Event& event) { counter_->Listen(event); }
 
   PlayerManager& Player() { return *ball_->GetComponent<PlayerManager>(); }
   RigidBody& Body() { return *ball_->GetComponent<RigidBody>(); }
   void Settle() { RunFrames(30); }
 
   GameObject* ball_ = nullptr;
-  EventCounter* counter_ = nullptr;
+  testing::EventCounter* counter_ = nullptr;
 };
 
 TEST_F(BallTest, OnTheGroundTheDriveIsExactlySpeedForward) {

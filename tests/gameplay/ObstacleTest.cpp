@@ -8,16 +8,11 @@
 #include "platform/MeshFilter.h"
 #include "platform/RigidBody.h"
 #include "scene/Ball.h"
+#include "support/EventCounter.h"
 #include "support/SceneFixture.h"
 
 namespace rollway {
 namespace {
-
-class Counter : public Component {
- public:
-  int count = 0;
-  void Count() { ++count; }
-};
 
 class ObstacleTest : public testing::SceneFixture {
  protected:
@@ -27,14 +22,9 @@ class ObstacleTest : public testing::SceneFixture {
       ball_->SetPosition({0, 0.5f, 0});
       obstacle_ = MakeObstacle(scene, "Obstacle Block", {1.5f, 0.4f, 120});
       second_ = MakeObstacle(scene, "Obstacle Other", {0, 0.4f, 200});
-      counter_ = &scene.CreateObject("Counter").AddComponent<Counter>();
+      counter_ = &scene.CreateObject("Counter").AddComponent<testing::EventCounter>();
     });
     RunFrames(1);
-  }
-  void TearDown() override {
-    for (Event* e : {&EventManager::GameOver, &EventManager::ObstaclePassed}) {
-      e->Unsubscribe(Callback(counter_, &Counter::Count, "Count"));
-    }
   }
 
   static Obstacle* MakeObstacle(Scene& scene, const char* name, Vector3 at) {
@@ -54,11 +44,11 @@ class ObstacleTest : public testing::SceneFixture {
   GameObject* ball_ = nullptr;
   Obstacle* obstacle_ = nullptr;
   Obstacle* second_ = nullptr;
-  Counter* counter_ = nullptr;
+  testing::EventCounter* counter_ = nullptr;
 };
 
 TEST_F(ObstacleTest, AHitTakesAnAttemptAndDropsTheObstacleBelowTheTrack) {
-  EventManager::GameOver.Subscribe(Callback(counter_, &Counter::Count, "Count"));
+  counter_->Listen(EventManager::GameOver);
   Player().attempts = 3.0f;
   obstacle_->OnContactBegin(BallContact());
   EXPECT_EQ(Player().attempts, 2.0f);
@@ -67,7 +57,7 @@ TEST_F(ObstacleTest, AHitTakesAnAttemptAndDropsTheObstacleBelowTheTrack) {
 }
 
 TEST_F(ObstacleTest, FloatAttemptsAndTheLastHitEndTheRun) {
-  EventManager::GameOver.Subscribe(Callback(counter_, &Counter::Count, "Count"));
+  counter_->Listen(EventManager::GameOver);
   Player().attempts = 0.5f;
   obstacle_->OnContactBegin(BallContact());
   EXPECT_EQ(Player().attempts, -0.5f) << "0.5 is above 0, so the hit is taken";
@@ -94,8 +84,8 @@ TEST_F(ObstacleTest, TheObstacleThatEndedTheRunHidesOnEveryLaterResume) {
 }
 
 TEST_F(ObstacleTest, OnlyThePlayerCounts) {
-  EventManager::GameOver.Subscribe(Callback(counter_, &Counter::Count, "Count"));
-  EventManager::ObstaclePassed.Subscribe(Callback(counter_, &Counter::Count, "Count"));
+  counter_->Listen(EventManager::GameOver);
+  counter_->Listen(EventManager::ObstaclePassed);
   GameObject& other = GetScene().CreateObject("Rock");
   Player().attempts = 0.0f;
   obstacle_->OnContactBegin(Contact{nullptr, &other, false});
@@ -104,7 +94,7 @@ TEST_F(ObstacleTest, OnlyThePlayerCounts) {
 }
 
 TEST_F(ObstacleTest, APassIsAnnouncedOnceWhenTheBallRollsThrough) {
-  EventManager::ObstaclePassed.Subscribe(Callback(counter_, &Counter::Count, "Count"));
+  counter_->Listen(EventManager::ObstaclePassed);
   GetClock().SetTimeScale(1.0f);
   // The ball flies beside the solid block, through the pass volume, in the real world.
   ball_->SetPosition({-3.0f, 2.0f, 118.0f});

@@ -5,16 +5,11 @@
 #include "platform/Collider.h"
 #include "platform/RigidBody.h"
 #include "scene/Ball.h"
+#include "support/EventCounter.h"
 #include "support/SceneFixture.h"
 
 namespace rollway {
 namespace {
-
-class Taken : public Component {
- public:
-  int count = 0;
-  void Count() { ++count; }
-};
 
 class StarTest : public testing::SceneFixture {
  protected:
@@ -30,17 +25,13 @@ class StarTest : public testing::SceneFixture {
       volume.shape = ColliderShape::Sphere;
       volume.isTrigger = true;
       star_ = &star.AddComponent<Star>();
-      taken_ = &scene.CreateObject("Taken").AddComponent<Taken>();
+      taken_ = &scene.CreateObject("Taken").AddComponent<testing::EventCounter>();
+      taken_->Listen(EventManager::StarTaken);
     });
-    EventManager::StarTaken.Subscribe(Callback(taken_, &Taken::Count, "Count"));
     GetClock().SetTimeScale(1.0f);
-  }
-  void TearDown() override {
-    EventManager::StarTaken.Unsubscribe(Callback(taken_, &Taken::Count, "Count"));
   }
   // A fresh scene with a fresh star.
   void Restart() {
-    TearDown();
     Relaunch();
     SetUp();
   }
@@ -50,7 +41,7 @@ class StarTest : public testing::SceneFixture {
 
   GameObject* ball_ = nullptr;
   Star* star_ = nullptr;
-  Taken* taken_ = nullptr;
+  testing::EventCounter* taken_ = nullptr;
 };
 
 TEST_F(StarTest, TheBallTakesItOnceInTheRealWorld) {
