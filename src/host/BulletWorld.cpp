@@ -198,7 +198,9 @@ void BulletWorld::Refresh(Body& body, Collider& collider, RigidBody* rigidBody) 
   const bool fresh = body.rigid == nullptr;
   const bool reshaped = fresh || collider.shape != body.shapeType || dims != body.dims;
   const bool rekinded = fresh || kind != body.kind || collider.isTrigger != body.trigger;
+  std::unique_ptr<btCollisionShape> retired;  // the body holds it until rebuilt
   if (reshaped) {
+    retired = std::move(body.shape);
     body.shapeType = collider.shape;
     body.dims = dims;
     body.inscribed = inscribed;
@@ -228,7 +230,7 @@ void BulletWorld::Refresh(Body& body, Collider& collider, RigidBody* rigidBody) 
   rigid.setFriction(collider.friction);
   rigid.setRestitution(collider.restitution);
 
-  body.movedByCode = moved && !fresh && kind != Kind::Kinematic;
+  body.movedByCode = moved && !fresh;
   switch (kind) {
     case Kind::Static:
       body.sweep = false;
@@ -416,8 +418,8 @@ void BulletWorld::Gather() {
     if (!body->sweep) continue;
     const btTransform& to = body->rigid->getWorldTransform();
     if (to.getOrigin() == body->sweepFrom.getOrigin()) continue;
-    // Swept without turning: a spinning ball would slow the cast to a crawl, and a sphere does
-    // not change by turning.
+    // Swept at the end's orientation: casting a spinning ball's turn slows the cast to a crawl,
+    // and a sphere is the same either way (a box nearly so over one step).
     const btTransform from(to.getBasis(), body->sweepFrom.getOrigin());
     hitScratch_.clear();
     TriggerSweepCallback callback(*body->rigid, hitScratch_);

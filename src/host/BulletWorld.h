@@ -33,7 +33,8 @@ class Scene;
 //
 // A collider on an object without a RigidBody is static and follows its object (moving it is a
 // teleport: it pushes nothing by its motion). With a RigidBody, the object's first enabled
-// collider is the body; further colliders on that object are ignored. A body that leaves play
+// collider is the body; further colliders on that object are ignored, and a collider on a child
+// object is a collider of its own, static unless the child has a RigidBody. A body that leaves play
 // (object destroyed or inactive, collider or rigid body disabled) leaves the world at once and
 // reports nothing more; if it comes back it is a new body, at rest.
 //

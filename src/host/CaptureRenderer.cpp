@@ -1,6 +1,5 @@
 #include "host/CaptureRenderer.h"
 
-#include <cmath>
 #include <stdexcept>
 
 #include "host/Engine.h"
@@ -9,34 +8,42 @@
 #include "host/SdlGlWindow.h"
 
 namespace rollway {
+namespace {
 
-CaptureRenderer::CaptureRenderer(Engine& engine, PngScreenCapture& capture)
-    : engine_(engine), capture_(capture) {}
+struct OffscreenGl {
+  explicit OffscreenGl(const WindowOptions& options) : window(options), renderer(window.IsGles()) {}
+  SdlGlWindow window;
+  GlesRenderer renderer;
+};
 
-CaptureRenderer::~CaptureRenderer() {
-  renderer_.reset();  // GL objects go while their context lives
+OffscreenGl* MakeOffscreenGl() {
+  WindowOptions options;
+  options.offscreen = true;
+  try {
+    return new OffscreenGl(options);
+  } catch (const std::runtime_error&) {
+    options.offscreen = false;
+    return new OffscreenGl(options);
+  }
 }
+
+// Never torn down: a GL driver unloaded at exit leaves its allocations looking leaked, and a
+// context per run would cost more than the frames it renders.
+OffscreenGl& SharedOffscreenGl() {
+  static OffscreenGl* const gl = MakeOffscreenGl();
+  return *gl;
+}
+
+}  // namespace
 
 void CaptureRenderer::RenderIfCapturing() {
   if (!capture_.Pending()) return;
+  OffscreenGl& gl = SharedOffscreenGl();
   Screen& screen = engine_.GetScreen();
-  if (!window_) {
-    WindowOptions options;
-    options.width = static_cast<int>(std::lround(screen.width));
-    options.height = static_cast<int>(std::lround(screen.height));
-    options.offscreen = true;
-    try {
-      window_ = std::make_unique<SdlGlWindow>(options);
-    } catch (const std::runtime_error&) {
-      options.offscreen = false;
-      window_ = std::make_unique<SdlGlWindow>(options);
-    }
-    renderer_ = std::make_unique<GlesRenderer>(window_->IsGles());
-  }
-  const Vector2 size = window_->DrawableSize();
+  const Vector2 size = gl.window.DrawableSize();
   screen.width = size.x;
   screen.height = size.y;
-  renderer_->Render(engine_.GetScene(), screen);
+  gl.renderer.Render(engine_.GetScene(), screen);
   capture_.WritePending(static_cast<int>(size.x), static_cast<int>(size.y));
 }
 

@@ -1,23 +1,16 @@
 #pragma once
 
-#include <memory>
-
 namespace rollway {
 
 class Engine;
-class GlesRenderer;
 class PngScreenCapture;
-class SdlGlWindow;
 
 // The headless host's renderer: it renders a frame only when a capture asks for it, into an
-// offscreen GL surface made on first use (EGL with no window; a hidden window of the display
-// where the offscreen driver is missing).
+// offscreen GL surface (EGL with no window; a hidden window where the offscreen driver is
+// missing) that is made on first use and shared by every run of the process.
 class CaptureRenderer {
  public:
-  CaptureRenderer(Engine& engine, PngScreenCapture& capture);
-  ~CaptureRenderer();
-  CaptureRenderer(const CaptureRenderer&) = delete;
-  CaptureRenderer& operator=(const CaptureRenderer&) = delete;
+  CaptureRenderer(Engine& engine, PngScreenCapture& capture) : engine_(engine), capture_(capture) {}
 
   // Host only: the render stage.
   void RenderIfCapturing();
@@ -25,8 +18,6 @@ class CaptureRenderer {
  private:
   Engine& engine_;
   PngScreenCapture& capture_;
-  std::unique_ptr<SdlGlWindow> window_;
-  std::unique_ptr<GlesRenderer> renderer_;
 };
 
 }  // namespace rollway

@@ -1,11 +1,11 @@
 #include "host/FontAtlas.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+
+#include <stb_truetype.h>
 
 namespace rollway {
 namespace {
@@ -82,8 +82,8 @@ FontAtlas::Layout FontAtlas::LayOut(const std::string& text, float pixelSize,
       lines.back() += c;
     }
   }
-  const float blockHeight = static_cast<float>(lines.size() - 1) * baked.lineHeight +
-                            (baked.ascent - baked.descent);
+  const float blockHeight =
+      static_cast<float>(lines.size() - 1) * baked.lineHeight + (baked.ascent - baked.descent);
   float baseline = std::round(rect.Center().y + blockHeight * 0.5f - baked.ascent);
 
   for (const std::string& line : lines) {

@@ -37,7 +37,8 @@ GLuint GlTextureCache::Upload(const Texture& texture) {
   const std::size_t rowBytes = static_cast<std::size_t>(texture.width) * 4;
   for (int row = 0; row < texture.height; ++row) {
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.height - 1 - row, texture.width, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE, texture.rgba.data() + rowBytes * static_cast<std::size_t>(row));
+                    GL_UNSIGNED_BYTE,
+                    texture.rgba.data() + rowBytes * static_cast<std::size_t>(row));
   }
   glGenerateMipmap(GL_TEXTURE_2D);
   const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;

@@ -18,10 +18,10 @@ void ParticleSimulator::Emit(ParticleSystem& system, float age) {
   particle.velocity = {Between(system.velocityMin.x, system.velocityMax.x),
                        Between(system.velocityMin.y, system.velocityMax.y),
                        Between(system.velocityMin.z, system.velocityMax.z)};
-  particle.position = centre +
-                      Vector3{Between(-half.x, half.x), Between(-half.y, half.y),
-                              Between(-half.z, half.z)} +
-                      particle.velocity * age;
+  particle.position =
+      centre +
+      Vector3{Between(-half.x, half.x), Between(-half.y, half.y), Between(-half.z, half.z)} +
+      particle.velocity * age;
   particle.size = Between(system.sizeMin, system.sizeMax);
   particle.lifetime = Between(system.lifetimeMin, system.lifetimeMax);
   particle.age = std::min(age, particle.lifetime * 0.99f);

@@ -1,13 +1,12 @@
 #include "host/PngScreenCapture.h"
 
-#include <GLES3/gl3.h>
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <iostream>
 #include <system_error>
 
+#include <GLES3/gl3.h>
+#include <stb_image_write.h>
 
 namespace rollway {
 

@@ -1,11 +1,11 @@
 #include "host/SdlMixerAudio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 namespace rollway {
 namespace {
@@ -98,22 +98,29 @@ Mix_Chunk* SdlMixerAudio::ChunkOf(const AudioClipPtr& clip) {
   int channels = 0;
   Mix_QuerySpec(&rate, &format, &channels);
   SDL_AudioCVT cvt;
-  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->Channels()), clip->SampleRate(),
-                        format, static_cast<Uint8>(channels), rate) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->Channels()),
+                        clip->SampleRate(), format, static_cast<Uint8>(channels), rate) < 0) {
     return nullptr;
   }
   const std::vector<float>& samples = clip->Samples();
   const std::size_t bytes = samples.size() * sizeof(float);
-  Converted converted{.clip = clip,
-                      .data = std::vector<unsigned char>(bytes * static_cast<std::size_t>(
-                                                                     std::max(cvt.len_mult, 1)))};
-  std::memcpy(converted.data.data(), samples.data(), bytes);
-  cvt.buf = converted.data.data();
-  cvt.len = static_cast<int>(bytes);
-  if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-  converted.data.resize(static_cast<std::size_t>(cvt.len_cvt));
-  converted.chunk =
-      Mix_QuickLoad_RAW(converted.data.data(), static_cast<Uint32>(converted.data.size()));
+  Converted converted{.clip = clip, .data = {}, .chunk = nullptr};
+  if (cvt.needed == 0) {
+    // Already in the device's format: the chunk reads the clip's own samples, which `clip`
+    // keeps alive; the mixer never writes to a chunk.
+    converted.chunk =
+        Mix_QuickLoad_RAW(const_cast<Uint8*>(reinterpret_cast<const Uint8*>(samples.data())),
+                          static_cast<Uint32>(bytes));
+  } else {
+    converted.data.resize(bytes * static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(converted.data.data(), samples.data(), bytes);
+    cvt.buf = converted.data.data();
+    cvt.len = static_cast<int>(bytes);
+    if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+    converted.data.resize(static_cast<std::size_t>(cvt.len_cvt));
+    converted.chunk =
+        Mix_QuickLoad_RAW(converted.data.data(), static_cast<Uint32>(converted.data.size()));
+  }
   if (converted.chunk == nullptr) return nullptr;
   return converted_.emplace(clip.get(), std::move(converted)).first->second.chunk;
 }

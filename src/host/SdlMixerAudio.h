@@ -12,7 +12,8 @@ struct Mix_Chunk;
 namespace rollway {
 
 // Plays through the sound device with SDL2_mixer. Every voice, music included, is a chunk on a
-// mixer channel: the master volume scales channels only, not the mixer's music stream.
+// mixer channel: the master volume scales channels only, not the mixer's music stream. The mixer
+// is process-wide, so one of these is open at a time.
 class SdlMixerAudio final : public AudioSystem {
  public:
   static constexpr int kSampleRate = 44100;
@@ -33,7 +34,8 @@ class SdlMixerAudio final : public AudioSystem {
   VoiceState State(Voice voice) const override;
 
  private:
-  // A clip in the device's format. The chunk points into `data`, which it does not own.
+  // A clip in the device's format. The chunk points into `data`, or into the clip's samples when
+  // they need no conversion, and owns neither.
   struct Converted {
     AudioClipPtr clip;  // held so that its address is never reused by another clip
     std::vector<unsigned char> data;

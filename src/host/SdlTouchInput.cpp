@@ -74,13 +74,15 @@ void SdlTouchInput::FingerFrame() {
     current_.reset();  // the frame after Ended
     return;
   }
+  if (fingerBegan_) {
+    // Where the finger went down; a movement in the same frame shows as the next frame's.
+    current_ = Touch{0, TouchPhase::Began, fingerReported_, {}};
+    fingerBegan_ = false;
+    return;
+  }
   const Vector2 delta = fingerPosition_ - fingerReported_;
   Touch touch{0, TouchPhase::Stationary, fingerPosition_, delta};
-  if (fingerBegan_) {
-    touch.phase = TouchPhase::Began;
-    touch.deltaPosition = {};
-    fingerBegan_ = false;
-  } else if (delta.x != 0.0f || delta.y != 0.0f) {
+  if (delta.x != 0.0f || delta.y != 0.0f) {
     // A lift in the same frame as the last movement waits a frame, so the movement counts.
     touch.phase = TouchPhase::Moved;
   } else if (fingerLifted_) {

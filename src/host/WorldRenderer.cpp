@@ -1,11 +1,12 @@
 #include "host/WorldRenderer.h"
 
 #include <algorithm>
+#include <vector>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
-#include <vector>
 
 #include "platform/Camera.h"
 #include "platform/Light.h"
@@ -97,9 +98,9 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect)
   const GameObject& eye = camera.Object();
   const glm::vec3 eyePosition = ToGlm(eye.Position());
   // The game's world is left-handed (x right, y up, z forward); GL looks down -z.
-  const glm::mat4 view = glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) *
-                         glm::inverse(glm::translate(glm::mat4(1.0f), eyePosition) *
-                                      Rotation(eye.Rotation()));
+  const glm::mat4 view =
+      glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) *
+      glm::inverse(glm::translate(glm::mat4(1.0f), eyePosition) * Rotation(eye.Rotation()));
   const glm::mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect,
                                                 camera.nearClipPlane, camera.farClipPlane);
 
@@ -150,10 +151,10 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect)
       // Grow in and shrink out rather than pop.
       const float life = particle.age / std::max(particle.lifetime, 0.001f);
       const float fade = std::clamp(std::min(life, 1.0f - life) * 6.0f, 0.0f, 1.0f);
-      const glm::mat4 model = glm::scale(
-          glm::rotate(glm::translate(glm::mat4(1.0f), ToGlm(particle.position)),
-                      glm::radians(particle.spin), glm::vec3(0.3f, 1.0f, 0.2f)),
-          glm::vec3(particle.size * fade));
+      const glm::mat4 model =
+          glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), ToGlm(particle.position)),
+                                 glm::radians(particle.spin), glm::vec3(0.3f, 1.0f, 0.2f)),
+                     glm::vec3(particle.size * fade));
       add(renderer->mesh, renderer->material, model);
     }
   }

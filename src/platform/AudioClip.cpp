@@ -12,8 +12,7 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
       frames_(samples.size() / static_cast<std::size_t>(channels)),
       samples_(std::move(samples)) {}
 
-AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::size_t frames,
-                     Maker make)
+AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::size_t frames, Maker make)
     : name_(std::move(name)),
       sampleRate_(sampleRate),
       channels_(channels),

@@ -7,7 +7,8 @@
 namespace rollway {
 
 // The sound facility behind the audio sources. A voice is one start of a clip; its id never
-// comes back for another start, so asking about a finished voice (or kNoVoice) is safe and changes nothing.
+// comes back for another start, so asking about a finished voice (or kNoVoice) is safe and changes
+// nothing.
 class AudioSystem {
  public:
   using Voice = std::uint64_t;

@@ -92,7 +92,8 @@ LoopBuffer Drift() {
       {48, {67, 72, 76, 79, 84}},  // C
       {43, {67, 71, 74, 79, 83}},  // G
   };
-  const int pattern[kStepsPerChord] = {0, 2, 1, 3, 2, -1, 4, 2, 0, 2, 1, 3, -1, 3, 2, 1};  // -1: rest
+  const int pattern[kStepsPerChord] = {0, 2, 1, 3, 2,  -1, 4, 2,
+                                       0, 2, 1, 3, -1, 3,  2, 1};  // -1: rest
   const int bassSteps[] = {0, 6, 10};
 
   const Wavetable pluck{1.0f, 0.35f, 0.12f, 0.04f};
@@ -112,10 +113,14 @@ LoopBuffer Drift() {
       const double frequency = NoteFrequency(chords[c].tones[pattern[step]]);
       const float pan = step % 2 == 0 ? -0.35f : 0.35f;
       const float accent = step % 4 == 0 ? 0.14f : 0.11f;
-      music.Add(pluck, {.start = start, .frequency = frequency, .gain = accent, .pan = pan,
-                        .envelope = body});
+      music.Add(
+          pluck,
+          {.start = start, .frequency = frequency, .gain = accent, .pan = pan, .envelope = body});
       // The metal tine's first overtone is far off the harmonic series.
-      music.Add(sine, {.start = start, .frequency = frequency * 6.3, .gain = 0.03f, .pan = pan,
+      music.Add(sine, {.start = start,
+                       .frequency = frequency * 6.3,
+                       .gain = 0.03f,
+                       .pan = pan,
                        .envelope = tine});
     }
     for (int step : bassSteps) {
@@ -155,9 +160,13 @@ LoopBuffer Deep() {
     const double start = 1.0 + kDeepLength / 8 * static_cast<double>(i);
     const double frequency = NoteFrequency(bells[i]);
     const float pan = i % 2 == 0 ? -0.5f : 0.5f;
-    music.Add(glass, {.start = start, .frequency = frequency, .gain = 0.05f, .pan = pan,
-                      .envelope = ring});
-    music.Add(sine, {.start = start, .frequency = frequency * 2.76, .gain = 0.012f, .pan = pan,
+    music.Add(
+        glass,
+        {.start = start, .frequency = frequency, .gain = 0.05f, .pan = pan, .envelope = ring});
+    music.Add(sine, {.start = start,
+                     .frequency = frequency * 2.76,
+                     .gain = 0.012f,
+                     .pan = pan,
                      .envelope = shimmer});
   }
   music.PingPongEcho(1.0, 0.5f, 0.45f);

@@ -98,8 +98,10 @@ void BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars, Play
   ui.sound = &IconButton(scene, "Sound", &menu, {0.5f, 0.2f}, {0, 0}, 120, nullptr);
   ui.sound->onClick = [&ui] { ui.Sound(); };
 
-  Text& menuStars = Label(scene, "MenuStars", &menu, {0.5f, 0.1f}, {30, 0}, {200, 70}, 48);
-  Element(scene, "Star", &menuStars.Object(), {0.0f, 0.5f}, {-20, 0}, {56, 56})
+  // The number starts just right of the centre, its star just left of it.
+  Text& menuStars = Label(scene, "MenuStars", &menu, {0.5f, 0.1f}, {70, 0}, {140, 70}, 48);
+  menuStars.alignment = TextAlignment::Left;
+  Element(scene, "Star", &menuStars.Object(), {0.0f, 0.5f}, {-40, 0}, {56, 56})
       .AddComponent<Image>()
       .sprite = sprites.star;
   ui.stars.push_back(&menuStars);

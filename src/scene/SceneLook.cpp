@@ -64,8 +64,7 @@ void BuildAnimations(Scene& scene, const GameAssets& assets) {
   GameObject& object = scene.CreateObject("Material Animations");
   auto& colors = object.AddComponent<ColorManager>();
   colors.items = {
-      {assets.trackMaterial,
-       {palette::kTrackIndigo, palette::kTrackViolet, palette::kTrackOcean}},
+      {assets.trackMaterial, {palette::kTrackIndigo, palette::kTrackViolet, palette::kTrackOcean}},
       {assets.wallMaterial, {palette::kWallTeal, palette::kWallMint, palette::kWallSky}},
   };
   colors.changeTime = 15.0f;

@@ -14,13 +14,15 @@ constexpr float kAmbientVolume = 0.7f;
 }  // namespace
 
 GameObject& BuildSound(Scene& scene) {
+  const SoundClips& clips = GameSoundClips();
   GameObject& sound = scene.CreateObject("Sound");
   auto& fx = scene.CreateObject("SoundFX", &sound).AddComponent<AudioSource>();
   auto& ambient = scene.CreateObject("SoundAmbient", &sound).AddComponent<AudioSource>();
   ambient.loop = true;
   ambient.volume = kAmbientVolume;
+  // What plays should the store hold an index that names no music.
+  ambient.clip = clips.ambient.front();
 
-  const SoundClips& clips = GameSoundClips();
   auto& manager = sound.AddComponent<SoundManager>();
   manager.audioSourceFX = &fx;
   manager.audioSourceAmbient = &ambient;

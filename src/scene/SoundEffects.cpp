@@ -28,8 +28,9 @@ AudioClipPtr MakeGameOverSound() {
   const Envelope step{.attack = 0.012, .hold = 0.12, .release = 0.3, .decay = 0.6};
   const double notes[] = {76, 72, 69};
   for (int i = 0; i < 3; ++i) {
-    buffer.Add(soft, {.start = 0.2 * i, .frequency = NoteFrequency(notes[i]), .gain = 0.3f,
-                      .envelope = step});
+    buffer.Add(
+        soft,
+        {.start = 0.2 * i, .frequency = NoteFrequency(notes[i]), .gain = 0.3f, .envelope = step});
   }
   const Envelope last{.attack = 0.02, .hold = 0.5, .release = 0.9, .decay = 1.2};
   buffer.Add(soft, {.start = 0.6, .frequency = NoteFrequency(64), .gain = 0.35f, .envelope = last});
@@ -51,8 +52,8 @@ AudioClipPtr MakeStarChime() {
     const double start = 0.08 * i;
     buffer.Add(bell, {.start = start, .frequency = frequency, .gain = 0.4f, .envelope = ring});
     // Bells ring with partials off the harmonic series; this one gives the metal.
-    buffer.Add(sine, {.start = start, .frequency = frequency * 2.76, .gain = 0.12f,
-                      .envelope = shimmer});
+    buffer.Add(sine,
+               {.start = start, .frequency = frequency * 2.76, .gain = 0.12f, .envelope = shimmer});
   }
   return MonoClip("Star", buffer);
 }

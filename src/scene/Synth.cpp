@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace rollway::synth {
@@ -15,6 +14,9 @@ double SmoothStep(double x) {
   x = std::clamp(x, 0.0, 1.0);
   return x * x * (3.0 - 2.0 * x);
 }
+
+// Envelopes and swells move at this control rate, in straight lines between their points.
+constexpr std::size_t kControlFrames = 32;
 
 struct PanGains {
   float left;
@@ -54,70 +56,82 @@ std::size_t LoopBuffer::FramesFor(double seconds) {
   return static_cast<std::size_t>(std::lround(seconds * kSampleRate));
 }
 
+double Envelope::Level(double t) const {
+  const double rise = SmoothStep(t / attack);
+  const double fall = 1.0 - SmoothStep((t - attack - hold) / release);
+  return rise * fall * (decay > 0.0 ? std::exp(-t / decay) : 1.0);
+}
+
 void LoopBuffer::Add(const Wavetable& table, const Tone& tone) {
   const Envelope& shape = tone.envelope;
   const auto length = static_cast<std::size_t>(shape.Length() * kSampleRate);
   const double dt = 1.0 / kSampleRate;
   const double step = tone.frequency * dt;
-  const double decayPerFrame = shape.decay > 0.0 ? std::exp(-dt / shape.decay) : 1.0;
-  const double releaseStart = shape.attack + shape.hold;
   const auto [leftGain, rightGain] = Pan(tone.pan);
 
   const auto frames = static_cast<long>(Frames());
   // A start before 0 lands near the end: the note rings over the join into the loop.
-  auto at = static_cast<std::size_t>((std::lround(tone.start * kSampleRate) % frames + frames) %
-                                     frames);
+  auto at =
+      static_cast<std::size_t>((std::lround(tone.start * kSampleRate) % frames + frames) % frames);
   double phase = 0.0;
-  double decay = 1.0;
-  for (std::size_t i = 0; i < length; ++i) {
-    const double t = static_cast<double>(i) * dt;
-    const double level = SmoothStep(t / shape.attack) * decay *
-                         (1.0 - SmoothStep((t - releaseStart) / shape.release));
-    const float sample = static_cast<float>(level) * tone.gain * table.At(phase);
-    left_[at] += sample * leftGain;
-    right_[at] += sample * rightGain;
-    phase += step;
-    if (phase >= 1.0) phase -= 1.0;
-    decay *= decayPerFrame;
-    if (++at == Frames()) at = 0;
+  for (std::size_t begin = 0; begin < length; begin += kControlFrames) {
+    const std::size_t end = std::min(begin + kControlFrames, length);
+    auto level = static_cast<float>(tone.gain * shape.Level(static_cast<double>(begin) * dt));
+    const auto target = static_cast<float>(tone.gain * shape.Level(static_cast<double>(end) * dt));
+    const float slope = (target - level) / static_cast<float>(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+      const float sample = level * table.At(phase);
+      left_[at] += sample * leftGain;
+      right_[at] += sample * rightGain;
+      level += slope;
+      phase += step;
+      if (phase >= 1.0) phase -= 1.0;
+      if (++at == Frames()) at = 0;
+    }
   }
 }
 
 void LoopBuffer::AddDrone(const Wavetable& table, double frequency, float gain, float pan,
                           int swellCycles, double swellPhase) {
-  const double seconds = Seconds();
-  const double cycles = std::max(1.0, std::round(frequency * seconds));
+  const double cycles = std::max(1.0, std::round(frequency * Seconds()));
   const double step = cycles / static_cast<double>(Frames());
+  const double swellStep = kTau * swellCycles / static_cast<double>(Frames());
+  // Between 0.4 and 1: the drone breathes but never drops out.
+  const auto swell = [&](std::size_t frame) {
+    return static_cast<float>(
+        gain * (0.7 + 0.3 * std::sin(swellStep * static_cast<double>(frame) + swellPhase)));
+  };
   const auto [leftGain, rightGain] = Pan(pan);
-  // The swell turns as a phasor: one complex product a frame instead of a sine.
-  std::complex<double> swellTurn = std::polar(1.0, swellPhase);
-  const std::complex<double> swellStep = std::polar(1.0, kTau * swellCycles / static_cast<double>(Frames()));
   double phase = 0.0;
-  for (std::size_t i = 0; i < Frames(); ++i) {
-    // Between 0.4 and 1: the drone breathes but never drops out.
-    const double swell = 0.7 + 0.3 * swellTurn.imag();
-    swellTurn *= swellStep;
-    const float sample = static_cast<float>(swell) * gain * table.At(phase);
-    left_[i] += sample * leftGain;
-    right_[i] += sample * rightGain;
-    phase += step;
-    if (phase >= 1.0) phase -= 1.0;
+  for (std::size_t begin = 0; begin < Frames(); begin += kControlFrames) {
+    const std::size_t end = std::min(begin + kControlFrames, Frames());
+    float level = swell(begin);
+    const float slope = (swell(end) - level) / static_cast<float>(end - begin);
+    for (std::size_t i = begin; i < end; ++i) {
+      const float sample = level * table.At(phase);
+      left_[i] += sample * leftGain;
+      right_[i] += sample * rightGain;
+      level += slope;
+      phase += step;
+      if (phase >= 1.0) phase -= 1.0;
+    }
   }
 }
 
 void LoopBuffer::PingPongEcho(double delay, float mix, float feedback) {
   const std::size_t frames = Frames();
-  const auto lag = std::clamp<std::size_t>(static_cast<std::size_t>(delay * kSampleRate), 1,
-                                           frames - 1);
+  const auto lag =
+      std::clamp<std::size_t>(static_cast<std::size_t>(delay * kSampleRate), 1, frames - 1);
   std::vector<float> echoLeft(frames);
   std::vector<float> echoRight(frames);
   // Round twice: the second round hears the echoes that the first sent over the join.
   for (int round = 0; round < 2; ++round) {
+    std::size_t from = frames - lag;
     for (std::size_t i = 0; i < frames; ++i) {
-      const std::size_t from = (i + frames - lag) % frames;
       const float dry = 0.5f * (left_[from] + right_[from]);
       echoLeft[i] = mix * dry + feedback * echoRight[from];
       echoRight[i] = feedback * echoLeft[from];
+      if (++from == frames) from = 0;
     }
   }
   for (std::size_t i = 0; i < frames; ++i) {
@@ -130,10 +144,13 @@ void LoopBuffer::Lowpass(double cutoff) {
   const auto alpha = static_cast<float>(1.0 - std::exp(-kTau * cutoff / kSampleRate));
   for (std::vector<float>* channel : {&left_, &right_}) {
     std::vector<float>& x = *channel;
-    // Settle the filter on one round without writing, so its state at the join is the one a
-    // repeating loop has.
+    // Settle the filter on the loop's last frames without writing, so its state at the join is
+    // the one a repeating loop has; it forgets its start long before that.
+    constexpr std::size_t kSettleFrames = 4096;
     float state = 0.0f;
-    for (float sample : x) state += alpha * (sample - state);
+    for (std::size_t i = x.size() - std::min(x.size(), kSettleFrames); i < x.size(); ++i) {
+      state += alpha * (x[i] - state);
+    }
     for (float& sample : x) sample = state += alpha * (sample - state);
   }
 }

@@ -36,6 +36,7 @@ struct Envelope {
   double decay = 0.0;
 
   double Length() const { return attack + hold + release; }
+  double Level(double t) const;
 };
 
 struct Tone {

@@ -5,6 +5,7 @@
 #include "gameplay/FolowTarget.h"
 #include "gameplay/Ground.h"
 #include "platform/Collider.h"
+#include "platform/RigidBody.h"
 #include "platform/Scene.h"
 #include "scene/Tuning.h"
 
@@ -54,6 +55,10 @@ void BuildTrack(Scene& scene, GameObject& ball) {
 
   GameObject& destroyer =
       Box(scene, "Destroyer", {0.0f, 0.0f, -kDestroyerBehind}, {200.0f, 200.0f, 2.0f}, true);
+  // Kinematic, so that its moves are swept: at speed it jumps further than a piece is deep.
+  auto& carried = destroyer.AddComponent<RigidBody>();
+  carried.isKinematic = true;
+  carried.useGravity = false;
   auto& cleanUp = destroyer.AddComponent<Destroyer>();
   cleanUp.indestructible = {&ground, scene.Find("Left Wall"), scene.Find("Right Wall"), &deathZone,
                             &ball};

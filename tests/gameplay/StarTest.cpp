@@ -73,8 +73,12 @@ TEST_F(StarTest, FliesToTheBallWhileShrinkingThenGoes) {
     RunFrames(1, 0.1f);
     const float shortest = std::min(c.scaleTime, c.moveTime);
     const float longest = std::max(c.scaleTime, c.moveTime);
-    if (c.moveTime == shortest) EXPECT_NEAR(star.Position().z, ball_->Position().z, 1e-3f);
-    if (c.scaleTime == shortest) EXPECT_EQ(star.LocalScale(), Vector3::Zero());
+    if (c.moveTime == shortest) {
+      EXPECT_NEAR(star.Position().z, ball_->Position().z, 1e-3f) << "rides on the ball";
+    }
+    if (c.scaleTime == shortest) {
+      EXPECT_EQ(star.LocalScale(), Vector3::Zero()) << "invisible, still flying";
+    }
     RunFrames(static_cast<int>(longest / 0.1f) - 4, 0.1f);
     EXPECT_FALSE(star.IsDestroyed()) << "still in flight";
     RunFrames(2, 0.1f);

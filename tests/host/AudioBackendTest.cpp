@@ -1,6 +1,3 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +10,9 @@
 #include <type_traits>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include "host/RecordingAudio.h"
 #include "host/SdlMixerAudio.h"
 
@@ -21,14 +21,16 @@ namespace {
 
 using State = AudioSystem::VoiceState;
 
-AudioClipPtr Tone(double seconds, float amplitude = 0.5f) {
+AudioClipPtr Tone(double seconds, int channels = 1) {
   constexpr int kRate = SdlMixerAudio::kSampleRate;
-  std::vector<float> samples(static_cast<std::size_t>(seconds * kRate));
-  for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * 441.0 *
-                                                         static_cast<double>(i) / kRate));
+  const auto frames = static_cast<std::size_t>(seconds * kRate);
+  std::vector<float> samples;
+  for (std::size_t i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    samples.insert(samples.end(), static_cast<std::size_t>(channels),
+                   0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 441.0 * t)));
   }
-  return std::make_shared<AudioClip>("Tone", kRate, 1, std::move(samples));
+  return std::make_shared<AudioClip>("Tone", kRate, channels, std::move(samples));
 }
 
 // The recording backend on a clock that the test turns.
@@ -111,17 +113,19 @@ TYPED_TEST(AudioBackendTest, OneShotsEndLoopsGoOnAndAFinishedVoiceControlsNothin
 
 TYPED_TEST(AudioBackendTest, PausedVoicesKeepTheirPlaceWhileOthersPlay) {
   AudioSystem& audio = this->backend_.Audio();
-  const auto paused = audio.Play(Tone(0.05), 1.0f, false);
+  // Long enough that the mixer, which runs ahead by a device buffer, cannot finish it before
+  // the pause lands.
+  const auto paused = audio.Play(Tone(0.4), 1.0f, false);
   audio.Pause(paused);
   for (int i = 0; i < SdlMixerAudio::kChannels - 1; ++i) audio.Play(Tone(1.0), 1.0f, false);
-  this->backend_.LetTimePass(0.2f);
+  this->backend_.LetTimePass(0.6f);
   EXPECT_EQ(audio.State(paused), State::Paused) << "a pause does not let the clip run out";
   audio.Resume(paused);
   EXPECT_EQ(audio.State(paused), State::Playing);
 }
 
-// Root mean square of what SDL's disk driver wrote for a looping tone at `masterVolume`.
-double RecordedLevel(float masterVolume) {
+// Root mean square of what SDL's disk driver wrote for `clip` looping at `masterVolume`.
+double RecordedLevel(const AudioClipPtr& clip, float masterVolume) {
   const auto file = std::filesystem::temp_directory_path() /
                     ("rollway-audio-" + std::to_string(getpid()) + ".raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -134,7 +138,7 @@ double RecordedLevel(float masterVolume) {
       return -1.0;
     }
     audio->SetMasterVolume(masterVolume);
-    audio->Play(Tone(0.1), 1.0f, true);
+    audio->Play(clip, 1.0f, true);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   std::ifstream in(file, std::ios::binary);
@@ -151,8 +155,11 @@ double RecordedLevel(float masterVolume) {
 
 TEST(SdlMixerAudioTest, TheMasterVolumeScalesWhatTheDeviceWrites) {
   // A 0.5 sine has an RMS of 0.35; the device's buffers before the first sound pull it down.
-  EXPECT_GT(RecordedLevel(1.0f), 0.2);
-  EXPECT_EQ(RecordedLevel(0.0f), 0.0);
+  const AudioClipPtr stereo = Tone(0.1, 2);  // the device's own format, played as it is
+  const AudioClipPtr mono = Tone(0.1, 1);    // converted
+  EXPECT_GT(RecordedLevel(stereo, 1.0f), 0.2);
+  EXPECT_GT(RecordedLevel(mono, 1.0f), 0.2);
+  EXPECT_EQ(RecordedLevel(stereo, 0.0f), 0.0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -151,22 +152,46 @@ TEST_F(BulletWorldTest, FallingSphereRestsOnABoxWithOneContactUntilItLeaves) {
   EXPECT_EQ(groundLog.events, (Events{"begin Ball", "end Ball", "begin Ball"}));
 }
 
-TEST_F(BulletWorldTest, RollingBallKeepsOneGroundContactAtAnySpeed) {
-  auto& groundLog =
-      Box("Ground", {0.0f, -0.5f, 2500.0f}, {7.0f, 1.0f, 5100.0f}).AddComponent<Recorder>();
+// Keeps a ground piece under the ball by moving it ahead, a third of its length at a time.
+class Leapfrog : public Component {
+ public:
+  GameObject* ball = nullptr;
+  float length = 0.0f;
+
+  void OnFrame() override {
+    const Vector3 piece = Object().Position();
+    const float z = ball->Position().z;
+    if (z >= piece.z + length / 3.0f) Object().SetPosition({piece.x, piece.y, z + length / 3.0f});
+  }
+};
+
+TEST_F(BulletWorldTest, RollingBallKeepsOneContactWithGroundThatLeapfrogsUnderIt) {
+  constexpr float kLength = 240.0f;
   for (float speed : {5.0f, 50.0f, 400.0f, 2000.0f}) {
     SCOPED_TRACE(speed);
+    GameObject& ground = Box("Ground", {0.0f, -0.5f, kLength / 3.0f}, {7.0f, 1.0f, kLength});
+    auto& groundLog = ground.AddComponent<Recorder>();
     GameObject& ball = Ball({0.0f, 0.5f, 0.0f});
+    auto& leapfrog = ground.AddComponent<Leapfrog>();
+    leapfrog.ball = &ball;
+    leapfrog.length = kLength;
     Run(30);
     Body(ball).SetVelocity({0.0f, 0.0f, speed});
-    Run(120);
+    float lowest = ball.Position().y;
+    float highest = lowest;
+    for (int frame = 0; frame < 120; ++frame) {
+      Run(1);
+      lowest = std::min(lowest, ball.Position().y);
+      highest = std::max(highest, ball.Position().y);
+    }
     // Sliding turns into rolling, which takes up to two sevenths of the speed.
     EXPECT_GT(ball.Position().z, speed);
-    EXPECT_NEAR(ball.Position().y, 0.5f, 0.05f);
+    EXPECT_GT(lowest, 0.49f);
+    EXPECT_LT(highest, 0.51f);
     EXPECT_EQ(groundLog.events, Events{"begin Ball"});
     GetScene().Destroy(ball);
+    GetScene().Destroy(ground);
     Run(1);
-    groundLog.events.clear();
   }
 }
 
@@ -241,7 +266,7 @@ TEST_F(BulletWorldTest, AngularVelocityIsWrittenAndReadBack) {
   EXPECT_GT(std::abs(ball.Rotation().y), 0.1f);
 }
 
-TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesIt) {
+TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScalesIt) {
   struct Case {
     const char* name;
     ColliderShape shape;
@@ -299,6 +324,7 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesIt) {
     GameObject& moved = parent != nullptr ? *parent : object;
     moved.SetPosition({3.0f, 1.0f, 40.0f});
     moved.RotateLocal({0.0f, 0.0f, 1.0f}, 25.0f);
+    moved.SetLocalScale(moved.LocalScale() * 1.5f);
     Run(1);
     expectMatch(collider);
     GetScene().Destroy(parent != nullptr ? *parent : object);
@@ -334,6 +360,31 @@ TEST_F(BulletWorldTest, TeleportedBodyLandsWhereCodePutItWithoutCrossingOnTheWay
   ExpectNear(Body(ball).Velocity(), {0.0f, 0.0f, 5.0f}, 1e-4f);
   Run(10);
   EXPECT_TRUE(gateLog.events.empty());
+}
+
+TEST_F(BulletWorldTest, MovingABodyThroughASurfaceEndsTheContactAtOnce) {
+  // Overlapping triggers far away fill the broadphase with pairs, which it culls only a few at
+  // a time: a stale pair must not keep the contact alive.
+  for (int i = 0; i < 20; ++i)
+    Box("Crowd", {100.0f, 0.0f, 0.1f * float(i)}, {3.0f, 3.0f, 3.0f}, true);
+  for (bool moveBall : {true, false}) {
+    SCOPED_TRACE(moveBall ? "ball put below" : "ground put above");
+    GameObject& ground = Box("Ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    GameObject& ball = Ball({0.0f, 0.5f, 0.0f}, false);
+    auto& log = ball.AddComponent<Recorder>();
+    Run(10);
+    ASSERT_EQ(log.events, Events{"begin Ground"});
+    if (moveBall) {
+      ball.SetPosition({0.0f, -5.0f, 0.0f});
+    } else {
+      ground.SetPosition({0.0f, 5.0f, 0.0f});
+    }
+    Run(1);
+    EXPECT_EQ(log.events, (Events{"begin Ground", "end Ground"}));
+    GetScene().Destroy(ground);
+    GetScene().Destroy(ball);
+    Run(1);
+  }
 }
 
 TEST_F(BulletWorldTest, ReportsEndsBeforeBeginsWithinAStep) {
@@ -435,21 +486,33 @@ TEST_F(BulletWorldTest, HookTakingTheBallOutOfPlaySilencesTheRestOfTheStep) {
   }
 }
 
-TEST_F(BulletWorldTest, KinematicBodyMeetsStaticTriggersButNotStaticSolids) {
-  auto& triggerLog =
-      Box("Trigger", {0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 0.1f}, true).AddComponent<Recorder>();
-  auto& solidLog = Box("Solid", {0.0f, 0.0f, 9.0f}, {2.0f, 2.0f, 1.0f}).AddComponent<Recorder>();
-  GameObject& mover = Box("Mover", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
-  mover.AddComponent<RigidBody>().isKinematic = true;
-  auto& moverLog = mover.AddComponent<Recorder>();
-  // 3 units a step: it is never inside the thin trigger at a step's end.
-  for (int i = 0; i < 6; ++i) {
-    mover.SetPosition({0.0f, 0.0f, 3.0f * float(i)});
+TEST_F(BulletWorldTest, KinematicBodyMeetsStaticTriggersAndAsATriggerStaticSolidsToo) {
+  for (bool moverIsTrigger : {false, true}) {
+    SCOPED_TRACE(moverIsTrigger ? "trigger" : "solid");
+    GameObject& trigger = Box("Trigger", {0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 0.1f}, true);
+    auto& triggerLog = trigger.AddComponent<Recorder>();
+    GameObject& solid = Box("Solid", {0.0f, 0.0f, 9.0f}, {2.0f, 2.0f, 1.0f});
+    auto& solidLog = solid.AddComponent<Recorder>();
+    GameObject& mover = Box("Mover", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, moverIsTrigger);
+    mover.AddComponent<RigidBody>().isKinematic = true;
+    auto& moverLog = mover.AddComponent<Recorder>();
+    // 3 units a step: the thin trigger is only ever crossed, the solid overlapped once.
+    for (int i = 0; i < 6; ++i) {
+      mover.SetPosition({0.0f, 0.0f, 3.0f * float(i)});
+      Run(1);
+    }
+    EXPECT_EQ(triggerLog.events, (Events{"enter Mover", "exit Mover"}));
+    if (moverIsTrigger) {
+      EXPECT_EQ(solidLog.events, (Events{"enter Mover", "exit Mover"}));
+      EXPECT_EQ(moverLog.events,
+                (Events{"enter Trigger", "exit Trigger", "enter Solid", "exit Solid"}));
+    } else {
+      EXPECT_TRUE(solidLog.events.empty());
+      EXPECT_EQ(moverLog.events, (Events{"enter Trigger", "exit Trigger"}));
+    }
+    for (GameObject* o : {&trigger, &solid, &mover}) GetScene().Destroy(*o);
     Run(1);
   }
-  EXPECT_EQ(triggerLog.events, (Events{"enter Mover", "exit Mover"}));
-  EXPECT_EQ(moverLog.events, (Events{"enter Trigger", "exit Trigger"}));
-  EXPECT_TRUE(solidLog.events.empty());
 }
 
 TEST_F(BulletWorldTest, FastBallNeverTunnelsThroughAThinSolidBox) {
@@ -509,11 +572,10 @@ TEST_F(BulletWorldTest, FastBallReportsEveryThinTriggerItCrossesOnce) {
         expected.push_back("exit Gate " + std::to_string(i));
       }
       // Each gate's enter comes before its exit.
+      const auto at = [&](const std::string& e) {
+        return std::ranges::find(ballLog.events, e) - ballLog.events.begin();
+      };
       for (int i = 0; i < kGates; ++i) {
-        const auto at = [&](const std::string& e) {
-          return std::find(ballLog.events.begin(), ballLog.events.end(), e) -
-                 ballLog.events.begin();
-        };
         EXPECT_LT(at(expected[2 * i]), at(expected[2 * i + 1])) << "run " << run;
       }
       EXPECT_EQ(ballLog.events.size(), expected.size());
@@ -573,7 +635,7 @@ Trace RunTrack(Engine& engine) {
       const float lane = float(i % 3 - 1) * 2.0f;
       box("Block " + std::to_string(i), {lane, 0.5f, 30.0f + 25.0f * float(i)}, {1.0f, 1.0f, 1.0f},
           false);
-      box("Star " + std::to_string(i), {-lane, 0.5f, 40.0f + 25.0f * float(i)}, {0.6f, 0.6f, 0.6f},
+      box("Star " + std::to_string(i), {0.0f, 0.5f, 5.0f + 12.0f * float(i)}, {3.0f, 1.0f, 0.6f},
           true)
           ->AddComponent<Star>();
     }
@@ -593,10 +655,16 @@ Trace RunTrack(Engine& engine) {
     engine.RunFrame(kStep);
     const Vector3 p = ballObject->Position();
     const Quaternion q = ballObject->Rotation();
-    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w})
+    for (float v : {p.x, p.y, p.z, q.x, q.y, q.z, q.w}) {
       trace.bits.push_back(std::bit_cast<std::uint32_t>(v));
+    }
   }
   trace.events = log.events;
+  int stars = 0;
+  for (const auto& object : engine.GetScene().Objects()) {
+    if (object->Name().starts_with("Star")) ++stars;
+  }
+  trace.events.push_back("stars left: " + std::to_string(stars));
   return trace;
 }
 

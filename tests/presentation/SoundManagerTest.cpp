@@ -1,19 +1,17 @@
-#include "presentation/SoundManager.h"
-
-#include <gtest/gtest.h>
-
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/EventManager.h"
-#include "core/ImmortalVariables.h"
 #include "core/LevelManager.h"
 #include "core/PrefsManager.h"
 #include "host/RecordingAudio.h"
 #include "platform/AudioSource.h"
 #include "platform/Scheduler.h"
+#include "presentation/SoundManager.h"
 #include "scene/SceneZero.h"
 #include "support/SceneFixture.h"
 
@@ -122,9 +120,8 @@ TEST_F(SoundManagerTest, FirstFrameTurnsTheStoredVolumeIntoASoundEvent) {
     LoadSound();
     ClearLog();
     RunFrames(1);
-    EXPECT_TRUE(Logged(std::string("Event published. Callback: Sound (SoundManager) => ") +
-                       c.event));
-    EXPECT_TRUE(Logged(c.logLine));
+    EXPECT_TRUE(
+        Logged(std::string("Event published. Callback: Sound (SoundManager) => ") + c.event));
     EXPECT_EQ(Heard(), Strings{"volume " + std::to_string(c.masterVolume)});
     EXPECT_EQ(LogLines().back(), c.logLine) << "written after the event went round";
   }

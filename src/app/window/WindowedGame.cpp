@@ -1,11 +1,11 @@
 #include "app/window/WindowedGame.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <optional>
 #include <random>
 #include <stdexcept>
+
+#include <SDL.h>
 
 #include "app/window/RunPause.h"
 #include "host/DataFolder.h"
@@ -48,7 +48,8 @@ std::optional<WindowOptionsGiven> ParseOptions(std::span<const std::string> args
       options.showFps = true;
     } else {
       errors << "rollway: unknown option '" << args[i]
-             << "' (usage: rollway [--data-dir DIR] [--log FILE] [--show-fps], or rollway --headless ...)\n";
+             << "' (usage: rollway [--data-dir DIR] [--log FILE] [--show-fps], or rollway "
+                "--headless ...)\n";
       return std::nullopt;
     }
   }

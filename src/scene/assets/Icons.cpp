@@ -46,9 +46,9 @@ SpritePtr RimmedIcon(const char* name, const SpriteCanvas::Distance& shape, Colo
 }
 
 float Speaker(Vector2 p) {
-  return std::min(RoundedBox(p, {-0.3f, 0.0f}, {0.1f, 0.14f}, 0.03f),
-                  Polygon(p, {{-0.32f, 0.14f}, {-0.05f, 0.36f}, {-0.05f, -0.36f},
-                              {-0.32f, -0.14f}}));
+  return std::min(
+      RoundedBox(p, {-0.3f, 0.0f}, {0.1f, 0.14f}, 0.03f),
+      Polygon(p, {{-0.32f, 0.14f}, {-0.05f, 0.36f}, {-0.05f, -0.36f}, {-0.32f, -0.14f}}));
 }
 
 float SoundOn(Vector2 p) {
@@ -119,8 +119,11 @@ const Icons& GameIcons() {
     made.life = RimmedIcon("life", Heart, palette::kCoral);
     made.star = RimmedIcon("star", Star, palette::kGold);
     SpriteCanvas panel(kSize);
-    panel.Fill([](Vector2 p) { return RoundedBox(p, {0.0f, 0.0f}, {0.98f, 0.98f}, 0.3f); },
-               palette::kInk);
+    panel.Fill(
+        [](Vector2 p) {
+          return RoundedBox(p, {0.0f, 0.0f}, {0.98f, 0.98f}, 0.3f);
+        },
+        palette::kInk);
     made.panel = ToSprite(panel, "panel");
     return made;
   }();

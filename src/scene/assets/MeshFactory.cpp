@@ -45,10 +45,10 @@ MeshPtr Finish(Mesh mesh, std::string name) {
     const Vector3 a = mesh.positions[mesh.indices[i]];
     const Vector3 b = mesh.positions[mesh.indices[i + 1]];
     const Vector3 c = mesh.positions[mesh.indices[i + 2]];
-    const Vector3 outward =
-        mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] +
-        mesh.normals[mesh.indices[i + 2]];
-    if (Cross(b - a, c - a).Dot(outward) > 0.0f) std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
+    const Vector3 outward = mesh.normals[mesh.indices[i]] + mesh.normals[mesh.indices[i + 1]] +
+                            mesh.normals[mesh.indices[i + 2]];
+    if (Cross(b - a, c - a).Dot(outward) > 0.0f)
+      std::swap(mesh.indices[i + 1], mesh.indices[i + 2]);
   }
   mesh.name = std::move(name);
   return std::make_shared<const Mesh>(std::move(mesh));
@@ -116,8 +116,8 @@ MeshPtr Box(Vector3 size, Vector2 uvTile) {
     for (int i = 0; i < 4; ++i) {
       const Vector3 p = normal * nh + u * (signs[i][0] * uh) + v * (signs[i][1] * vh);
       // Across the width the pattern spans the face once from its left edge; along it, tiles.
-      corners[i] = AddVertex(mesh, p, normal,
-                             {(along(p, u) + uh) / uvTile.x, along(p, v) / uvTile.y});
+      corners[i] =
+          AddVertex(mesh, p, normal, {(along(p, u) + uh) / uvTile.x, along(p, v) / uvTile.y});
     }
     AddQuad(mesh, corners[0], corners[1], corners[2], corners[3]);
   }
@@ -144,8 +144,8 @@ MeshPtr BevelledBlock(Vector3 size, float bevel) {
     int axis;
     float sign;
   };
-  for (const Face face : {Face{0, 1}, Face{0, -1}, Face{1, 1}, Face{1, -1}, Face{2, 1},
-                          Face{2, -1}}) {
+  for (const Face face :
+       {Face{0, 1}, Face{0, -1}, Face{1, 1}, Face{1, -1}, Face{2, 1}, Face{2, -1}}) {
     const std::vector<float>& a = face.axis == 0 ? ys : xs;
     const std::vector<float>& b = face.axis == 2 ? ys : zs;
     const auto base = static_cast<std::uint32_t>(mesh.positions.size());

@@ -27,16 +27,34 @@ void SpriteCanvas::Blend(std::size_t texel, Color color, float coverage) {
 }
 
 void SpriteCanvas::Fill(const Distance& shape, Color color) {
+  // Blocks wholly inside or outside the shape are decided by one distance at their centre,
+  // which is safe for distances that grow no faster than the true distance.
+  constexpr int kBlock = 8;
   const float pixel = 2.0f / static_cast<float>(size_);
-  for (int row = 0; row < size_; ++row) {
-    for (int column = 0; column < size_; ++column) {
-      const Vector2 p{(static_cast<float>(column) + 0.5f) * pixel - 1.0f,
-                      1.0f - (static_cast<float>(row) + 0.5f) * pixel};
-      const float coverage = std::clamp(0.5f - shape(p) / pixel, 0.0f, 1.0f);
-      if (coverage > 0.0f) {
-        Blend(static_cast<std::size_t>(row) * static_cast<std::size_t>(size_) +
-                  static_cast<std::size_t>(column),
-              color, coverage);
+  const float reach = (static_cast<float>(kBlock) * 1.5f + 1.0f) * pixel;
+  auto point = [&](float column, float row) {
+    return Vector2{(column + 0.5f) * pixel - 1.0f, 1.0f - (row + 0.5f) * pixel};
+  };
+  for (int blockRow = 0; blockRow < size_; blockRow += kBlock) {
+    for (int blockColumn = 0; blockColumn < size_; blockColumn += kBlock) {
+      const float half = static_cast<float>(kBlock) * 0.5f - 0.5f;
+      const float centre =
+          shape(point(static_cast<float>(blockColumn) + half, static_cast<float>(blockRow) + half));
+      if (centre > reach) continue;
+      const bool inside = centre < -reach;
+      for (int row = blockRow; row < std::min(blockRow + kBlock, size_); ++row) {
+        for (int column = blockColumn; column < std::min(blockColumn + kBlock, size_); ++column) {
+          const float coverage = inside ? 1.0f
+                                        : std::clamp(0.5f - shape(point(static_cast<float>(column),
+                                                                        static_cast<float>(row))) /
+                                                                pixel,
+                                                     0.0f, 1.0f);
+          if (coverage > 0.0f) {
+            Blend(static_cast<std::size_t>(row) * static_cast<std::size_t>(size_) +
+                      static_cast<std::size_t>(column),
+                  color, coverage);
+          }
+        }
       }
     }
   }

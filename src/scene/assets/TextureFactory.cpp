@@ -54,8 +54,8 @@ constexpr float kLaneRight = 4.5f / 7.0f;
 std::shared_ptr<Texture> TrackLanes() {
   return Paint("Track Lanes", 256, [](float u, float v) {
     const float dash = Line(Fract(v * 2.0f), 0.5f, 0.22f, 0.04f);
-    const float lanes = std::max(Line(u, kLaneLeft, 0.006f, 0.008f),
-                                 Line(u, kLaneRight, 0.006f, 0.008f)) * dash;
+    const float lanes =
+        std::max(Line(u, kLaneLeft, 0.006f, 0.008f), Line(u, kLaneRight, 0.006f, 0.008f)) * dash;
     const float edges = std::max(Line(u, 0.02f, 0.008f, 0.01f), Line(u, 0.98f, 0.008f, 0.01f));
     const float seam = Line(Fract(v), 0.0f, 0.004f, 0.01f) * 0.08f;
     return Grey(0.55f + 0.45f * std::max(lanes, edges) - seam);
