@@ -17,8 +17,6 @@ class PngScreenCapture final : public ScreenCapture {
       : dataFolder_(std::move(dataFolder)) {}
 
   void CaptureScreenshot(const std::string& fileName) override;
-  // A capture to a path of the host's choosing (as given, not in the data folder).
-  void CaptureTo(std::filesystem::path path) { pending_.push_back(std::move(path)); }
   bool Pending() const { return !pending_.empty(); }
 
   // Host only, after rendering, with the frame's GL context current: writes every requested

@@ -20,7 +20,8 @@ SdlGlWindow::SdlGlWindow(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot create a GL context: " + why);
   }
-  vsync_ = !options.offscreen && SDL_GL_SetSwapInterval(1) == 0;
+  // Vsync where the display offers it; the frame loop paces itself either way.
+  if (!options.offscreen) SDL_GL_SetSwapInterval(1);
 }
 
 SdlGlWindow::~SdlGlWindow() {

@@ -27,7 +27,6 @@ class SdlGlWindow {
 
   SDL_Window* Handle() const { return window_; }
   bool IsGles() const { return gles_; }
-  bool HasVsync() const { return vsync_; }
   // In pixels, which on a high-DPI display are more than the window's size in points.
   Vector2 DrawableSize() const;
   void Swap();
@@ -38,7 +37,6 @@ class SdlGlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = true;
-  bool vsync_ = false;
 };
 
 }  // namespace rollway

@@ -33,6 +33,9 @@ std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& problem) {
     return nullptr;
   }
   Mix_AllocateChannels(kChannels);
+  // The mixer marks a paused channel with the SDL_GetTicks() of the pause, so a pause in the
+  // first millisecond after SDL starts would read as none.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   return std::unique_ptr<SdlMixerAudio>(new SdlMixerAudio());
 }
 

@@ -9,7 +9,7 @@ namespace rollway {
 class ScreenCapture {
  public:
   virtual ~ScreenCapture() = default;
-  // `fileName` is relative to the app's persistent data folder.
+  // `fileName` is relative to the app's persistent data folder; an absolute path stays as is.
   virtual void CaptureScreenshot(const std::string& fileName) = 0;
 };
 

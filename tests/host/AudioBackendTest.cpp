@@ -113,12 +113,10 @@ TYPED_TEST(AudioBackendTest, OneShotsEndLoopsGoOnAndAFinishedVoiceControlsNothin
 
 TYPED_TEST(AudioBackendTest, PausedVoicesKeepTheirPlaceWhileOthersPlay) {
   AudioSystem& audio = this->backend_.Audio();
-  // Long enough that the mixer, which runs ahead by a device buffer, cannot finish it before
-  // the pause lands.
-  const auto paused = audio.Play(Tone(0.4), 1.0f, false);
+  const auto paused = audio.Play(Tone(0.05), 1.0f, false);
   audio.Pause(paused);
   for (int i = 0; i < SdlMixerAudio::kChannels - 1; ++i) audio.Play(Tone(1.0), 1.0f, false);
-  this->backend_.LetTimePass(0.6f);
+  this->backend_.LetTimePass(0.2f);
   EXPECT_EQ(audio.State(paused), State::Paused) << "a pause does not let the clip run out";
   audio.Resume(paused);
   EXPECT_EQ(audio.State(paused), State::Playing);

@@ -11,10 +11,9 @@ SceneFixture::SceneFixture() {
   Relaunch();
 }
 
-SceneFixture::~SceneFixture() {
-  engine_.reset();
-  ImmortalVariables::isLevelRestarted = false;
-}
+SceneFixture::~SceneFixture() { ImmortalVariables::isLevelRestarted = false; }
+
+void SceneFixture::TearDown() { engine_.reset(); }
 
 void SceneFixture::Relaunch() {
   engine_.reset();

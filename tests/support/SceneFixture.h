@@ -20,6 +20,8 @@ class SceneFixture : public ::testing::Test {
 
   SceneFixture();
   ~SceneFixture() override;
+  // The scene goes before the test's own members, which its destruction hooks may still use.
+  void TearDown() override;
 
   Engine& GetEngine() { return *engine_; }
   Scene& GetScene() { return engine_->GetScene(); }
