@@ -23,6 +23,7 @@ GameObject& BuildBall(Scene& scene) {
   auto& body = ball.AddComponent<RigidBody>();
   body.mass = kBallMass;
   body.drag = kBallDrag;
+  body.angularDrag = kBallAngularDrag;
   body.continuousCollision = true;
 
   ball.AddComponent<MeshRenderer>();

@@ -13,21 +13,25 @@ inline constexpr float kWallThickness = 0.4f;
 // The ball. Radius 0.5 and mass 1 keep the forces below in plain units.
 inline constexpr float kBallRadius = 0.5f;
 inline constexpr float kBallMass = 1.0f;
-// Linear drag sets the cruising speed: the drive `speed` against drag 0.4 per second gives
-// about 20 units/s at the start, rising by about 0.2 units/s per point.
-inline constexpr float kBallDrag = 0.4f;
+// Drag 0.8 (that fraction of the speed lost per second) against the drive `speed` of 32 gives a
+// cruising speed of about 18 units/s, reached in a couple of seconds; every point adds 0.2 to
+// the drive, about 0.12 units/s. The same drag settles a sideways push within a second, and the
+// angular drag keeps a ball rolling sideways from carrying on after it.
+inline constexpr float kBallDrag = 0.8f;
+inline constexpr float kBallAngularDrag = 0.8f;
 inline constexpr float kBallFriction = 0.6f;
-inline constexpr float kSpeed = 10.0f;
-inline constexpr float kIncreasingSpeedStep = 0.1f;
-// A jump acts over one physics step: 360 N for 1/60 s gives 6 units/s upwards, about 1.8 units
-// of height and 1.2 s in the air: enough to clear a block and land a lane further on.
-inline constexpr float kJump = 360.0f;
+inline constexpr float kSpeed = 32.0f;
+inline constexpr float kIncreasingSpeedStep = 0.2f;
+// A jump acts over one physics step: 420 N for 1/60 s gives 7 units/s upwards, about 1.5 units
+// of height for the ball's underside and a second in the air: enough to clear a block.
+inline constexpr float kJump = 420.0f;
 // In the air a swipe still steers, at half strength.
 inline constexpr float kFlightControl = 0.5f;
 
-// Touch. Units are pixels of a 720-wide portrait screen. A 200-pixel swipe moves the ball by
-// about one lane; a jump swipe needs 20 pixels in one frame, which a flick has and a drift not.
-inline constexpr float kSwipeForce = 1.5f;
+// Touch. Units are a 720-wide portrait screen's pixels. A 200-unit swipe (under a third of the
+// screen's width) moves the ball one lane, two units; a jump swipe needs 20 units in one frame,
+// which a flick has and a slow drift has not.
+inline constexpr float kSwipeForce = 1.1f;
 inline constexpr float kJumpSwipeSensitivity = 20.0f;
 
 // The course: a piece every 18 units (about a second at the start), pre-filled 120 units ahead

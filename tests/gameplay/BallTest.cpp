@@ -22,6 +22,7 @@ class BallTest : public testing::SceneFixture {
   void SetUp() override {
     GetEngine().LoadScene([&](Scene& scene) {
       ball_ = &BuildBall(scene);
+      ball_->GetComponent<PlayerManager>()->speed = 0.0f;  // tests that drive set their own
       GameObject& ground = scene.CreateObject("Ground");
       ground.SetTag("Ground");
       ground.SetPosition({0, -0.5f, 50});
@@ -79,7 +80,7 @@ TEST_F(BallTest, JumpsOnceAndNotAgainInTheAir) {
   ClearLog();
   Player().Jump();
   Player().Jump();
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"Jump. Force: 360"});
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"Jump. Force: 420"});
   EXPECT_FALSE(Player().IsCollide());
   RunFrames(10);
   EXPECT_GT(ball_->Position().y, 1.0f) << "the jump lifts the ball";
@@ -132,10 +133,10 @@ TEST_F(BallTest, LandingAnnouncesItselfOnlyAfterTheFirstSecond) {
 TEST_F(BallTest, TouchingAndLeavingAWallEachAnnounceAHit) {
   Count(EventManager::HitWall);
   Settle();
-  Body().SetVelocity({6.0f, 0, 0});
+  Body().SetVelocity({12.0f, 0, 0});
   RunFrames(60);
   EXPECT_EQ(counter_->count, 1) << "touching the wall";
-  Body().SetVelocity({-6.0f, 0, 0});
+  Body().SetVelocity({-12.0f, 0, 0});
   RunFrames(20);
   EXPECT_EQ(counter_->count, 2) << "and leaving it";
 }

@@ -43,6 +43,7 @@ class InputManagerTest : public testing::SceneFixture {
       ground.AddComponent<Collider>().size = {7, 1, 200};
       auto& input = scene.CreateObject("Input").AddComponent<InputManager>();
       input.player = ball.GetComponent<PlayerManager>();
+      input.player->speed = 0.0f;  // stays where it is, on the ground
       input.force = 2.0f;
       input.jumpSwipeSensitivity = 20.0f;
       button_ = &scene.CreateObject("Button");
@@ -94,7 +95,7 @@ TEST_F(InputManagerTest, SwipesPushOrJump) {
         "Touch phase: Moved"}},
       {"a downward swipe jumps too",
        {1, -50},
-       {"Jump. Force: 360", "Swipe vertical", "Touch phase: Moved"}},
+       {"Jump. Force: 420", "Swipe vertical", "Touch phase: Moved"}},
       {"a slow vertical drift does nothing", {1, 10}, {"Touch phase: Moved"}},
   };
   for (const Case& c : cases) {
@@ -130,7 +131,7 @@ TEST_F(InputManagerTest, ATapHeldStillAndReleasedJumps) {
     RunFrames(90);
     selection_.selected = c.onButton ? button_ : nullptr;
     const Lines lines = Play(c.frames);
-    const bool jumped = std::ranges::count(lines, std::string("Jump. Force: 360")) == 1;
+    const bool jumped = std::ranges::count(lines, std::string("Jump. Force: 420")) == 1;
     EXPECT_EQ(jumped, c.jumps);
     EXPECT_EQ(lines.back(), "Touch phase: Ended");
   }
