@@ -2,6 +2,7 @@
 
 #include "core/EventManager.h"
 #include "gameplay/PlayerManager.h"
+#include "platform/AudioSystem.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
@@ -140,6 +141,30 @@ TEST_F(UIManagerTest, SoundSwitchComparesTheVerySameSprite) {
     image.sprite = c.shown;
     Ui().Sound();
     EXPECT_EQ(image.sprite, c.expected == &EventManager::SoundOff ? Ui().soundOff : Ui().soundOn);
+  }
+}
+
+TEST_F(UIManagerTest, TheSoundSwitchRoundTripSavesTheSettingAndShowsItsSprite) {
+  // The sound part published the stored state (none: on) on the first frame.
+  EXPECT_EQ(Ui().sound->TargetImage()->sprite, Ui().soundOn);
+  EXPECT_EQ(GetEngine().GetAudio().MasterVolume(), 1.0f);
+  struct Step {
+    std::int32_t volume;
+    bool on;
+  };
+  for (const Step& step : {Step{0, false}, Step{1, true}}) {
+    ClearLog();
+    Ui().sound->Click();  // the switch's bound action, as a person's click runs it
+    EXPECT_EQ(Ui().sound->TargetImage()->sprite, step.on ? Ui().soundOn : Ui().soundOff);
+    EXPECT_EQ(GetEngine().GetAudio().MasterVolume(), step.on ? 1.0f : 0.0f);
+    const auto lines = LogLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "Preferences saved. volume = " + std::to_string(step.volume)),
+              lines.end());
+    Relaunch();
+    EXPECT_EQ(GetPrefs().GetInt("volume", -1), step.volume) << "saved at once";
+    GetEngine().LoadScene(BuildSceneZero);
+    RunFrames(1);
   }
 }
 
