@@ -42,6 +42,7 @@ void BuildCamera(Scene& scene, GameObject& ball) {
   auto& follow = object.AddComponent<FolowTarget>();
   follow.target = &ball;
   follow.lockX = true;  // steering does not swing the view
+  follow.lockY = true;  // nor does a jump or a fall off the track
   follow.damping = 0.08f;
   auto& background = object.AddComponent<BackgroundColor>();
   background.colors = {palette::kDuskPurple, palette::kDuskTeal, palette::kDuskRose,
