@@ -9,7 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "presentation/UIManager.h"
-#include "scene/UiSprites.h"
+#include "scene/assets/Icons.h"
 
 namespace rollway {
 namespace {
@@ -46,7 +46,7 @@ Button& IconButton(Scene& scene, std::string name, GameObject* parent, Vector2 a
 
 void BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars, PlayerManager& ball,
                      LevelManager& level) {
-  const UiSprites& sprites = GetUiSprites();
+  const Icons& sprites = GameIcons();
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<RectTransform>().stretch = true;
 
