@@ -74,7 +74,6 @@ void Engine::StepPhysics() {
   while (physicsAccumulator_ >= step && steps < kMaxPhysicsStepsPerFrame) {
     scene_->RunPhysicsStepHooks();
     physics_->Step(step);
-    if (physicsStep_) physicsStep_(step);
     physicsAccumulator_ -= step;
     ++steps;
   }

@@ -51,7 +51,6 @@ class Engine {
 
   // Backends hook themselves into the loop's stages.
   void OnInput(std::function<void()> stage) { inputStages_.push_back(std::move(stage)); }
-  void SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
   void OnEndOfFrame(std::function<void()> stage) { endStages_.push_back(std::move(stage)); }
   void OnRender(std::function<void()> stage) { renderStages_.push_back(std::move(stage)); }
 
@@ -76,7 +75,6 @@ class Engine {
   float physicsAccumulator_ = 0.0f;
   bool wasPaused_ = false;
   std::vector<std::function<void()>> inputStages_;
-  std::function<void(float)> physicsStep_;
   std::vector<std::function<void()>> endStages_;
   std::vector<std::function<void()>> renderStages_;
 };

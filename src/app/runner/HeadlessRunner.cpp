@@ -191,6 +191,10 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
   } catch (const UsageError& error) {
     errors << "rollway: " << error.what() << '\n';
     return 2;
+  } catch (const PreferencesError& error) {
+    // The store could not be opened or kept: say so rather than play on without saving.
+    errors << "rollway: " << error.what() << '\n';
+    return 1;
   }
 
   if (options.summary) {
