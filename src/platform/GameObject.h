@@ -65,8 +65,6 @@ class GameObject {
   // This object first, then its children depth first.
   template <class T>
   T* GetComponentInChildren() const;
-  template <class T>
-  std::vector<T*> GetComponents() const;
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
   // During a scene build the creation hook waits until the whole scene is built; during play it
@@ -109,15 +107,6 @@ T* GameObject::GetComponentInChildren() const {
     if (T* found = child->GetComponentInChildren<T>()) return found;
   }
   return nullptr;
-}
-
-template <class T>
-std::vector<T*> GameObject::GetComponents() const {
-  std::vector<T*> found;
-  for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get())) found.push_back(match);
-  }
-  return found;
 }
 
 template <class T, class... Args>
