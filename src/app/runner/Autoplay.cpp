@@ -30,6 +30,7 @@ constexpr float kMaxFingerMove = 60.0f;  // touch units a finger moves in a fram
 struct Hazard {
   float minX, maxX;
   float nearZ, farZ;
+  float top;
   bool mustJump;  // spinning: no lane is safe, jump it
 };
 
@@ -37,7 +38,8 @@ struct Hazard {
 Hazard HazardOf(const Obstacle& obstacle) {
   const GameObject& object = obstacle.Object();
   const Bounds bounds = object.GetComponent<Collider>()->WorldBounds();
-  Hazard hazard{bounds.Min().x, bounds.Max().x, bounds.Min().z, bounds.Max().z, false};
+  Hazard hazard{bounds.Min().x, bounds.Max().x, bounds.Min().z,
+                bounds.Max().z, bounds.Max().y, false};
   if (const auto* motion = object.GetComponent<Transformation>(); motion && motion->Enabled()) {
     const float parentX = object.Parent() ? object.Parent()->Position().x : 0.0f;
     const float half =
@@ -70,9 +72,16 @@ std::optional<Autoplay::Plan> Autoplay::Look() const {
   for (const Obstacle* obstacle : scene.FindComponents<Obstacle>()) {
     if (!obstacle->IsLive()) continue;
     const Hazard hazard = HazardOf(*obstacle);
-    const bool hidden = obstacle->Object().GetComponent<Collider>()->WorldBounds().Max().y < 0.0f;
+    const bool hidden = hazard.top < 0.0f;
     if (hidden || hazard.farZ < ball.z - 0.6f || hazard.nearZ > ball.z + horizon) continue;
     hazards.push_back(hazard);
+  }
+  // The stars within reach, gathered once for every candidate x below.
+  std::vector<Vector3> stars;
+  for (const Star* star : scene.FindComponents<Star>()) {
+    if (!star->IsLive() || star->IsTaken()) continue;
+    const Vector3 p = star->Object().Position();
+    if (p.z > ball.z && p.z < ball.z + horizon && p.y < 1.5f) stars.push_back(p);
   }
 
   float bestX = ball.x;
@@ -86,12 +95,8 @@ std::optional<Autoplay::Plan> Autoplay::Look() const {
         cost += 100.0f / (1.0f + std::max(0.0f, h.nearZ - ball.z) * 0.1f);
       }
     }
-    for (const Star* star : scene.FindComponents<Star>()) {
-      if (!star->IsLive() || star->IsTaken()) continue;
-      const Vector3 p = star->Object().Position();
-      if (p.z > ball.z && p.z < ball.z + horizon && p.y < 1.5f && std::abs(p.x - x) < 0.6f) {
-        cost -= 3.0f;
-      }
+    for (const Vector3& p : stars) {
+      if (std::abs(p.x - x) < 0.6f) cost -= 3.0f;
     }
     if (cost < bestCost) {
       bestCost = cost;
