@@ -15,6 +15,7 @@ Engine::Engine(std::unique_ptr<Preferences> preferences, std::uint32_t seed)
   SetAudio(std::make_unique<RecordingAudio>(clock_));
   services_.screen = &screen_;
   services_.network = &network_;
+  services_.notices = &notices_;
   scene_ = std::make_unique<Scene>(services_);
   physics_ = std::make_unique<BulletWorld>(*scene_);
   services_.physics = physics_.get();

@@ -8,6 +8,7 @@
 #include "host/SystemNetwork.h"
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
+#include "platform/Notices.h"
 #include "platform/Preferences.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -42,6 +43,7 @@ class Engine {
   void SetAudio(std::unique_ptr<AudioSystem> audio);
   Screen& GetScreen() { return screen_; }
   SystemNetwork& GetNetwork() { return network_; }
+  Notices& GetNotices() { return notices_; }
   // The UI toolkit's input, once a touch source is attached.
   UiInput* GetUiInput() { return uiInput_.get(); }
 
@@ -70,6 +72,7 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   Screen screen_;
   SystemNetwork network_;
+  Notices notices_;
   std::unique_ptr<UiInput> uiInput_;
   std::unique_ptr<BulletWorld> physics_;
   float physicsAccumulator_ = 0.0f;

@@ -7,6 +7,7 @@ namespace rollway {
 class AudioSystem;
 class Clock;
 class Network;
+class Notices;
 class PhysicsWorld;
 class Preferences;
 class Random;
@@ -31,6 +32,7 @@ class Services {
   Screen* screen = nullptr;
   Network* network = nullptr;
   ScreenCapture* capture = nullptr;
+  Notices* notices = nullptr;
 
   template <class T>
   static T& Require(T* facility) {

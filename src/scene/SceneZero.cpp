@@ -12,6 +12,7 @@
 #include "scene/Course.h"
 #include "scene/CourseLook.h"
 #include "scene/GameScreen.h"
+#include "scene/NoticeLayer.h"
 #include "scene/SceneLook.h"
 #include "scene/Sound.h"
 #include "scene/Track.h"
@@ -43,6 +44,8 @@ void BuildSceneZero(Scene& scene) {
   input.jumpSwipeSensitivity = tuning::kJumpSwipeSensitivity;
 
   BuildGameScreen(scene, score, stars, *ball.GetComponent<PlayerManager>(), level);
+  // Keep this last: later roots would be drawn over the notices.
+  BuildNoticeLayer(scene);
 }
 
 }  // namespace rollway
