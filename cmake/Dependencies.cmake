@@ -1,5 +1,6 @@
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
 
 # Debian's Bullet config file carries relative paths and no target: wrap the module's variables.
 find_package(Bullet MODULE REQUIRED)

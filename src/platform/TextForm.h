@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Color.h"
 #include "platform/Vector3.h"
@@ -19,5 +20,11 @@ std::string ToText(Vector3 value);  // "(1, 0.5, -2)"
 std::string ToText(Color value);    // "RGBA(1, 0.5, 0, 1)"
 // "Ball (PlayerManager)": the object's name and the component's class; "null" for none.
 std::string ToText(const Component* component);
+
+// The text with every byte that is not part of well-formed UTF-8 written as "\xHH", so that
+// what reaches a JSON file or a terminal is valid and shows what the bytes were.
+std::string EscapeInvalidUtf8(std::string_view text);
+// As above, and control bytes as well: outside text quoted in a message, shown whole.
+std::string Printable(std::string_view text);
 
 }  // namespace rollway

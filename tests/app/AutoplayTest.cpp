@@ -5,6 +5,7 @@
 
 #include "app/runner/HeadlessRunner.h"
 #include "support/FileText.h"
+#include "support/SummaryJson.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
@@ -37,9 +38,7 @@ TEST(AutoplayTest, AMinuteOfPlayRepeatsExactlyAndGetsFar) {
   EXPECT_NE(first.find("Event published. Callback: Game (ScoreManager) => IncrementScoreByStar"),
             std::string::npos)
       << "stars were taken";
-  const auto z = first.find("\"z\": ", first.find("\"ball\""));
-  ASSERT_NE(z, std::string::npos);
-  EXPECT_GT(std::stof(first.substr(z + 5)), 500.0f);
+  EXPECT_GT(testing::ReadSummary(folder.Path() / "first.json")["ball"]["z"].get<float>(), 500.0f);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/runner/HeadlessRunner.h"
 #include "support/FileText.h"
+#include "support/SummaryJson.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
@@ -39,7 +40,7 @@ class EndToEndTest : public ::testing::Test {
   std::string Data() const { return (folder_.Path() / "data").string(); }
   std::filesystem::path LogFile() const { return folder_.Path() / "log.txt"; }
   std::filesystem::path SummaryFile() const { return folder_.Path() / "summary.json"; }
-  std::string Summary() const { return ReadFile(SummaryFile()); }
+  nlohmann::json Summary() const { return testing::ReadSummary(SummaryFile()); }
   std::string Log() const { return ReadFile(LogFile()); }
 
   testing::TempFolder folder_;
@@ -47,16 +48,17 @@ class EndToEndTest : public ::testing::Test {
 
 TEST_F(EndToEndTest, SaveMeResumesTheRunWithTenMoreAttempts) {
   ASSERT_EQ(Run(ToGameOver()), 0);
-  EXPECT_NE(Summary().find("\"isGameOver\": true"), std::string::npos) << Summary();
-  EXPECT_NE(Summary().find("\"attempts\": 0,"), std::string::npos);
-  EXPECT_NE(Summary().find("\"Label\": {\"active\": true, \"text\": \"Save Me\"}"),
-            std::string::npos)
-      << Summary();
+  auto over = Summary();
+  EXPECT_EQ(over["isGameOver"], true) << over;
+  EXPECT_EQ(over["attempts"], 0);
+  EXPECT_EQ(over["ui"]["Label"]["active"], true) << over;
+  EXPECT_EQ(over["ui"]["Label"]["text"], "Save Me") << over;
 
   ASSERT_EQ(Run(ToGameOver() + "press Play\nwait 30\n"), 0);
-  EXPECT_NE(Summary().find("\"isGameOver\": false"), std::string::npos);
-  EXPECT_NE(Summary().find("\"attempts\": 10,"), std::string::npos) << Summary();
-  EXPECT_NE(Summary().find("\"timeScale\": 1,"), std::string::npos);
+  auto saved = Summary();
+  EXPECT_EQ(saved["isGameOver"], false);
+  EXPECT_EQ(saved["attempts"], 10) << saved;
+  EXPECT_EQ(saved["timeScale"], 1);
 }
 
 TEST_F(EndToEndTest, TheBestScoreAndStarsAreSavedAndLoadedByTheNextLaunch) {
@@ -68,12 +70,13 @@ TEST_F(EndToEndTest, TheBestScoreAndStarsAreSavedAndLoadedByTheNextLaunch) {
   const std::string best = log.substr(saved + 27, log.find('\n', saved) - saved - 27);
   EXPECT_GT(std::stoi(best), 0);
   EXPECT_NE(log.find("Preferences saved. stars = "), std::string::npos);
-  EXPECT_NE(Summary().find("\"score\": " + best), std::string::npos) << "in the store";
-  EXPECT_NE(Summary().find("\"maxScore\": " + best), std::string::npos) << "after the restart";
+  auto summary = Summary();
+  EXPECT_EQ(summary["prefs"]["score"], std::stoi(best)) << "in the store";
+  EXPECT_EQ(summary["maxScore"], std::stoi(best)) << "after the restart";
 
   ASSERT_EQ(Run("wait 3\n"), 0);
   EXPECT_NE(Log().find("Preferences loaded. score = " + best + "\n"), std::string::npos);
-  EXPECT_NE(Summary().find("\"timeScale\": 0,"), std::string::npos) << "a new launch is paused";
+  EXPECT_EQ(Summary()["timeScale"], 0) << "a new launch is paused";
 }
 
 }  // namespace

@@ -9,12 +9,14 @@
 #include "host/SqlitePreferences.h"
 #include "support/EventInspection.h"
 #include "support/FileText.h"
+#include "support/SummaryJson.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
 namespace {
 
 using testing::ReadFile;
+using testing::ReadSummary;
 
 class HeadlessRunnerTest : public ::testing::Test {
  protected:
@@ -49,37 +51,42 @@ TEST_F(HeadlessRunnerTest, FreshStartIsPausedAndLogsTheSubscriptions) {
   const std::string log = ReadFile(LogFile());
   EXPECT_NE(log.find("Subscribed: Game (LevelManager) => Pause\n"), std::string::npos);
   EXPECT_NE(log.find("Subscribed: Game (PrefsManager) => SoundOn\n"), std::string::npos);
-  const std::string summary = ReadFile(SummaryFile());
-  EXPECT_NE(summary.find("\"frames\": 3,"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("\"timeScale\": 0,"), std::string::npos) << summary;
+  auto summary = ReadSummary(SummaryFile());
+  EXPECT_EQ(summary["frames"], 3) << summary;
+  EXPECT_EQ(summary["timeScale"], 0) << summary;
   EXPECT_TRUE(::rollway::testing::Subscriptions().empty()) << "the scene was torn down";
 }
 
 TEST_F(HeadlessRunnerTest, RunningStartsAsAfterARestart) {
   ASSERT_EQ(Run(Standard({"--frames", "3", "--running"})), 0) << errors_.str();
-  EXPECT_NE(ReadFile(SummaryFile()).find("\"timeScale\": 1,"), std::string::npos);
+  EXPECT_EQ(ReadSummary(SummaryFile())["timeScale"], 1);
 }
 
-TEST_F(HeadlessRunnerTest, SummaryShowsWhatTheStoreHolds) {
+TEST_F(HeadlessRunnerTest, SummaryShowsWhatTheStoreHoldsAsValidJson) {
   std::filesystem::create_directories(Data());
   {
     SqlitePreferences prefs(Data() / kPreferencesFileName);
     prefs.SetInt("score", 17);
+    prefs.SetInt("bad\xff\xfe key \"quoted\"\n", 3);  // a damaged key
     prefs.Save();
   }
   ASSERT_EQ(Run(Standard({"--frames", "1"})), 0) << errors_.str();
-  EXPECT_NE(ReadFile(SummaryFile()).find("\"score\": 17"), std::string::npos);
+  auto summary = ReadSummary(SummaryFile());
+  ASSERT_FALSE(summary.is_discarded()) << ReadFile(SummaryFile());
+  EXPECT_EQ(summary["prefs"]["score"], 17);
+  EXPECT_EQ(summary["prefs"]["bad\\xff\\xfe key \"quoted\"\n"], 3) << summary["prefs"];
+  EXPECT_EQ(summary["ball"]["y"].type(), nlohmann::json::value_t::number_float);
 }
 
 TEST_F(HeadlessRunnerTest, ScriptWaitAndQuitCountFrames) {
   const auto script = WriteScript("# settle\nwait 5\n\nwait 2  # more\nquit\nwait 100\n");
   ASSERT_EQ(Run(Standard({"--script", script.string()})), 0) << errors_.str();
-  EXPECT_NE(ReadFile(SummaryFile()).find("\"frames\": 7,"), std::string::npos);
+  EXPECT_EQ(ReadSummary(SummaryFile())["frames"], 7);
 
   // Past the script's end the run goes on to --frames.
   const auto shortScript = WriteScript("wait 2\n");
   ASSERT_EQ(Run(Standard({"--script", shortScript.string(), "--frames", "10"})), 0);
-  EXPECT_NE(ReadFile(SummaryFile()).find("\"frames\": 10,"), std::string::npos);
+  EXPECT_EQ(ReadSummary(SummaryFile())["frames"], 10);
 }
 
 std::vector<std::string> LinesStartingWith(const std::string& log,
@@ -112,12 +119,11 @@ TEST_F(HeadlessRunnerTest, SwipesSteerAndJumpTheBall) {
 TEST_F(HeadlessRunnerTest, PressClicksANamedWidget) {
   const auto script = WriteScript("wait 2\npress Play\nwait 5\npress Pause\nwait 1\n");
   ASSERT_EQ(Run(Standard({"--script", script.string()})), 0) << errors_.str();
-  const std::string summary = ReadFile(SummaryFile());
-  EXPECT_NE(summary.find("\"timeScale\": 0,"), std::string::npos);
-  EXPECT_NE(summary.find("\"MainMenu\": {\"active\": true}"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("\"Restart\": {\"active\": true, \"interactable\": true}"),
-            std::string::npos)
-      << summary;
+  auto summary = ReadSummary(SummaryFile());
+  EXPECT_EQ(summary["timeScale"], 0);
+  EXPECT_EQ(summary["ui"]["MainMenu"]["active"], true) << summary;
+  EXPECT_EQ(summary["ui"]["Restart"]["active"], true) << summary;
+  EXPECT_EQ(summary["ui"]["Restart"]["interactable"], true) << summary;
 
   // The pause button is hidden with the menu shown: pressing it is an error.
   const auto bad = WriteScript("wait 1\npress Pause\n");

@@ -22,6 +22,32 @@ TEST(TextFormTest, OtherValues) {
   EXPECT_EQ(ToText(static_cast<const Component*>(nullptr)), "null");
 }
 
+TEST(TextFormTest, BytesThatAreNotUtf8AreEscapedAndTheRestKept) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string text, utf8, printable;
+  };
+  const Case cases[] = {
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2",
+       "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb2"},
+      {"a\xff"
+       "b",
+       "a\\xff"
+       "b",
+       "a\\xff"
+       "b"},
+      {"\xc0\xaf", "\\xc0\\xaf", "\\xc0\\xaf"},                              // overlong slash
+      {"\xed\xa0\x80", "\\xed\\xa0\\x80", "\\xed\\xa0\\x80"},                // lone surrogate
+      {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", "\\xf4\\x90\\x80\\x80"},  // above U+10FFFF
+      {"cut \xe2\x82", "cut \\xe2\\x82", "cut \\xe2\\x82"},                  // sequence cut short
+      {"nul\0end\n"s, "nul\0end\n"s, "nul\\x00end\\x0a"},                    // never cut at a NUL
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeInvalidUtf8(c.text), c.utf8) << c.printable;
+    EXPECT_EQ(Printable(c.text), c.printable);
+  }
+}
+
 TEST(MathTest, ApproximateZeroUsesTheSquaredTolerance) {
   EXPECT_TRUE(IsApproximatelyZero({0.000001f, 0.0f, 0.0f}));
   EXPECT_FALSE(IsApproximatelyZero({0.00002f, 0.0f, 0.0f}));

@@ -1,7 +1,8 @@
 #include "app/runner/RunSummary.h"
 
 #include <cmath>
-#include <cstdio>
+
+#include <nlohmann/json.hpp>
 
 #include "gameplay/PlayerManager.h"
 #include "host/Engine.h"
@@ -17,39 +18,27 @@
 namespace rollway {
 namespace {
 
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out += c;
-        }
-    }
+// Keys keep the order written below; floats print in their shortest exact form.
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool,
+                                  std::int64_t, std::uint64_t, float>;
+
+// As in the log: a whole number prints as "10", not "10.0".
+Json Number(float value) {
+  constexpr float kWholeLimit = 1e15f;
+  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < kWholeLimit) {
+    return static_cast<std::int64_t>(value);
   }
-  return out + "\"";
+  return value;
 }
 
-std::string Number(float value) { return std::isfinite(value) ? ToText(value) : "null"; }
+Json JsonOf(Vector3 v) { return {{"x", Number(v.x)}, {"y", Number(v.y)}, {"z", Number(v.z)}}; }
+
+Json JsonOf(const WidgetSummary& widget) {
+  Json json = {{"active", widget.active}};
+  if (widget.text) json["text"] = EscapeInvalidUtf8(*widget.text);
+  if (widget.interactable) json["interactable"] = *widget.interactable;
+  return json;
+}
 
 // Widgets are listed by name; a name that several objects share is told apart by its parent.
 std::map<std::string, WidgetSummary> CollectWidgets(const Scene& scene) {
@@ -97,39 +86,21 @@ RunSummary CollectSummary(Engine& engine, std::int64_t frames) {
   return summary;
 }
 
-namespace {}  // namespace
-
 std::string ToJson(const RunSummary& s) {
-  std::string json = "{\n";
-  json += "  \"frames\": " + std::to_string(s.frames) + ",\n";
-  json += "  \"timeScale\": " + Number(s.timeScale) + ",\n";
-  json += "  \"score\": " + std::to_string(s.score) + ",\n";
-  json += "  \"maxScore\": " + std::to_string(s.maxScore) + ",\n";
-  json += "  \"stars\": " + std::to_string(s.stars) + ",\n";
-  json += "  \"attempts\": " + Number(s.attempts) + ",\n";
-  json += std::string("  \"isGameOver\": ") + (s.isGameOver ? "true" : "false") + ",\n";
-  json += "  \"ball\": {\"x\": " + Number(s.ball.x) + ", \"y\": " + Number(s.ball.y) +
-          ", \"z\": " + Number(s.ball.z) + "},\n";
-  json += "  \"prefs\": {";
-  const char* separator = "";
-  for (const auto& [key, value] : s.prefs) {
-    json += separator + Quoted(key) + ": " + std::to_string(value);
-    separator = ", ";
-  }
-  json += "},\n  \"ui\": {";
-  separator = "\n";
-  for (const auto& [name, widget] : s.ui) {
-    json += separator + std::string("    ") + Quoted(name) +
-            ": {\"active\": " + (widget.active ? "true" : "false");
-    if (widget.text) json += ", \"text\": " + Quoted(*widget.text);
-    if (widget.interactable) {
-      json += std::string(", \"interactable\": ") + (*widget.interactable ? "true" : "false");
-    }
-    json += "}";
-    separator = ",\n";
-  }
-  json += s.ui.empty() ? "}\n}\n" : "\n  }\n}\n";
-  return json;
+  Json json;
+  json["frames"] = s.frames;
+  json["timeScale"] = Number(s.timeScale);
+  json["score"] = s.score;
+  json["maxScore"] = s.maxScore;
+  json["stars"] = s.stars;
+  json["attempts"] = Number(s.attempts);
+  json["isGameOver"] = s.isGameOver;
+  json["ball"] = JsonOf(s.ball);
+  Json& prefs = json["prefs"] = Json::object();
+  for (const auto& [key, value] : s.prefs) prefs[EscapeInvalidUtf8(key)] = value;
+  Json& ui = json["ui"] = Json::object();
+  for (const auto& [name, widget] : s.ui) ui[EscapeInvalidUtf8(name)] = JsonOf(widget);
+  return json.dump(2) + "\n";
 }
 
 }  // namespace rollway

@@ -32,6 +32,8 @@ struct RunSummary {
 };
 
 RunSummary CollectSummary(Engine& engine, std::int64_t frames);
+// Always valid JSON: texts that are not UTF-8 have their bad bytes escaped, non-finite numbers
+// are null.
 std::string ToJson(const RunSummary& summary);
 
 }  // namespace rollway
