@@ -1,11 +1,21 @@
 // Time per frame of a run in play at 720x1280, split into the game (components, physics, the
 // frame loop) and the rendering of the finished frame offscreen. The bot plays; a game over is
-// continued at once so the run never stops.
+// continued at once ("Save Me") so the run never stops.
+//
+// BM_FrameDistribution times every frame of long runs and sets each against a bare Bullet world
+// that holds the same bodies; its last line, `frame_p99_us=... bare_p99_us=... ratio_p99=...`,
+// is for scripts.
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
@@ -13,6 +23,7 @@
 
 #include "app/runner/Autoplay.h"
 #include "core/ImmortalVariables.h"
+#include "host/BulletWorld.h"
 #include "host/DataFolder.h"
 #include "host/Engine.h"
 #include "host/GlesRenderer.h"
@@ -23,6 +34,7 @@
 #include "host/UiInput.h"
 #include "platform/Clock.h"
 #include "scene/SceneZero.h"
+#include "support/BareBulletMirror.h"
 
 namespace {
 
@@ -33,9 +45,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class RunningGame {
  public:
-  RunningGame() : folder_(MakeFolder()) {
+  explicit RunningGame(std::uint32_t seed = 7) : folder_(MakeFolder()) {
     engine_ = std::make_unique<Engine>(
-        std::make_unique<SqlitePreferences>(folder_ / kPreferencesFileName), 7);
+        std::make_unique<SqlitePreferences>(folder_ / kPreferencesFileName), seed);
     engine_->AttachTouch(touch_);
     engine_->OnInput([this] { touch_.BeginFrame(); });
     engine_->OnEndOfFrame(
@@ -50,11 +62,16 @@ class RunningGame {
   }
 
   void Frame() {
+    BeforeFrame();
+    engine_->RunFrame(kFrame);
+  }
+
+  // The player's part of a frame: the bot's touch, or "Save Me" after a game over.
+  void BeforeFrame() {
     if (engine_->GetClock().TimeScale() == 0.0f) {
       if (GameObject* play = engine_->GetScene().Find("Play")) engine_->GetUiInput()->Press(*play);
     }
     bot_->BeforeFrame();
-    engine_->RunFrame(kFrame);
   }
 
   Engine& GetEngine() { return *engine_; }
@@ -100,4 +117,79 @@ void BM_Render720x1280(benchmark::State& state) {
 // llvmpipe rasterises on its own threads: wall time is the frame's cost, CPU time the caller's.
 BENCHMARK(BM_Render720x1280)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
+struct Spread {
+  double median;
+  double p99;
+  double p999;
+  double worst;
+};
+
+Spread SpreadOf(std::vector<double> samples) {
+  std::ranges::sort(samples);
+  const auto at = [&](double share) {
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(samples.size()));
+    return samples[std::min(index, samples.size() - 1)];
+  };
+  return {at(0.5), at(0.99), at(0.999), samples.back()};
+}
+
+std::string summaryLine;  // printed after the benchmark tables
+
+constexpr std::uint32_t kSeeds[] = {1, 2, 3};
+constexpr int kWarmUpFrames = 120;  // the course is laid out and the ball gets going
+constexpr int kTimedFramesPerSeed = 30'000;
+
+// Engine::RunFrame alone, frame by frame, for three seeds; after each frame a bare Bullet world
+// copies the game's bodies and takes as many steps as the frame did.
+void BM_FrameDistribution(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> frames;
+  std::vector<double> bare;
+  for (auto _ : state) {
+    for (std::uint32_t seed : kSeeds) {
+      RunningGame game(seed);
+      Engine& engine = game.GetEngine();
+      BareBulletMirror mirror(engine.GetPhysics().Native());
+      for (int i = 0; i < kWarmUpFrames; ++i) game.Frame();
+      for (int i = 0; i < kTimedFramesPerSeed; ++i) {
+        game.BeforeFrame();
+        const std::uint64_t stepsBefore = engine.GetPhysics().StepCount();
+        const Clock::time_point start = Clock::now();
+        engine.RunFrame(kFrame);
+        frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        const auto steps = static_cast<int>(engine.GetPhysics().StepCount() - stepsBefore);
+        mirror.Follow();
+        bare.push_back(mirror.Step(engine.GetClock().FixedDeltaTime(), steps));
+      }
+    }
+  }
+  const Spread frame = SpreadOf(frames);
+  const Spread step = SpreadOf(bare);
+  state.counters["frame_p50_us"] = frame.median;
+  state.counters["frame_p99_us"] = frame.p99;
+  state.counters["frame_p999_us"] = frame.p999;
+  state.counters["frame_max_us"] = frame.worst;
+  state.counters["bare_p50_us"] = step.median;
+  state.counters["bare_p99_us"] = step.p99;
+  state.counters["ratio_p50"] = frame.median / step.median;
+  state.counters["ratio_p99"] = frame.p99 / step.p99;
+  std::ostringstream line;
+  line << "frame_p50_us=" << frame.median << " frame_p99_us=" << frame.p99
+       << " frame_p999_us=" << frame.p999 << " frame_max_us=" << frame.worst
+       << " bare_p50_us=" << step.median << " bare_p99_us=" << step.p99
+       << " ratio_p50=" << frame.median / step.median << " ratio_p99=" << frame.p99 / step.p99
+       << " frames=" << frames.size();
+  summaryLine = line.str();
+}
+BENCHMARK(BM_FrameDistribution)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (!summaryLine.empty()) std::cout << summaryLine << '\n';
+  return 0;
+}

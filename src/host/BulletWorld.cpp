@@ -112,6 +112,8 @@ BulletWorld::~BulletWorld() {
   for (const auto& body : bodies_) world_->removeRigidBody(body->rigid.get());
 }
 
+const btCollisionWorld& BulletWorld::Native() const { return *world_; }
+
 void BulletWorld::Step(float dt) {
   Sync();
   ForgetStaleContacts();

@@ -13,6 +13,7 @@
 #include "platform/Vector3.h"
 
 class btBroadphaseInterface;
+class btCollisionWorld;
 struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
@@ -67,6 +68,10 @@ class BulletWorld final : public PhysicsWorld {
   // The world-space box of the collider's Bullet object; none while it is not in the world.
   std::optional<Bounds> BodyBounds(const Collider& collider) const;
   std::size_t BodyCount() const { return bodies_.size(); }
+  // Steps taken since construction, and the Bullet world itself: for benchmarks that hold the
+  // game's cost against Bullet's own.
+  std::uint64_t StepCount() const { return syncCount_; }
+  const btCollisionWorld& Native() const;
 
  private:
   struct Body;
