@@ -16,6 +16,7 @@ Engine::Engine(std::unique_ptr<Preferences> preferences, std::uint32_t seed)
   services_.screen = &screen_;
   services_.network = &network_;
   services_.notices = &notices_;
+  UseLocalServices(std::make_unique<LocalServices>(std::nullopt, LocalServiceOptions{}));
   scene_ = std::make_unique<Scene>(services_);
   physics_ = std::make_unique<BulletWorld>(*scene_);
   services_.physics = physics_.get();
@@ -30,6 +31,11 @@ Engine::~Engine() {
 void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) {
   audio_ = std::move(audio);
   services_.audio = audio_.get();
+}
+
+void Engine::UseLocalServices(std::unique_ptr<LocalServices> services) {
+  localServices_ = std::move(services);
+  localServices_->Attach(services_);
 }
 
 void Engine::LoadScene(Scene::Builder builder) {
@@ -49,6 +55,7 @@ void Engine::AttachTouch(TouchInput& touch) {
 
 void Engine::RunFrame(float realDelta) {
   clock_.BeginFrame(realDelta);
+  localServices_->DeliverCompletions();
   for (auto& stage : inputStages_) stage();
   if (uiInput_) uiInput_->Update();
   StepPhysics();

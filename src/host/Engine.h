@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/LocalServices.h"
 #include "host/SystemNetwork.h"
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
@@ -44,6 +45,10 @@ class Engine {
   Screen& GetScreen() { return screen_; }
   SystemNetwork& GetNetwork() { return network_; }
   Notices& GetNotices() { return notices_; }
+  // The outside-service layers; by default with a leaderboard in memory and no data folder.
+  LocalServices& GetLocalServices() { return *localServices_; }
+  // Replaces them; before LoadScene.
+  void UseLocalServices(std::unique_ptr<LocalServices> services);
   // The UI toolkit's input, once a touch source is attached.
   UiInput* GetUiInput() { return uiInput_.get(); }
 
@@ -68,6 +73,7 @@ class Engine {
   Random random_;
   std::unique_ptr<Preferences> preferences_;
   Services services_;
+  std::unique_ptr<LocalServices> localServices_;
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Scene> scene_;
   Screen screen_;

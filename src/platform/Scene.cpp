@@ -109,6 +109,11 @@ void Scene::Destroy(GameObject& object, float delay) {
 
 void Scene::MarkSurvivesLoad(GameObject& object) { object.survivesLoad_ = true; }
 
+void Scene::DestroyNow(GameObject& object) {
+  Destroy(object);
+  DestroyPending();
+}
+
 void Scene::Load(Builder builder) {
   builder_ = std::move(builder);
   ++deferCreation_;

@@ -38,6 +38,9 @@ class Scene {
   // `delay` seconds of game time. It takes no part in play from this call on.
   void Destroy(GameObject& object, float delay = 0.0f);
   void MarkSurvivesLoad(GameObject& object);
+  // Destroys the object inside this call, destruction hooks included: for a scene build that
+  // replaces an object which survived the load.
+  void DestroyNow(GameObject& object);
 
   // Builds the scene: every creation hook of the built components runs after the builder has
   // returned, in creation order, before any first-frame hook. The builder is kept for reloads.

@@ -4,8 +4,12 @@
 
 namespace rollway {
 
+class Advertising;
+class Analytics;
 class AudioSystem;
 class Clock;
+class Files;
+class GameServices;
 class Network;
 class Notices;
 class PhysicsWorld;
@@ -13,6 +17,7 @@ class Preferences;
 class Random;
 class Scheduler;
 class ScreenCapture;
+class ShareSheet;
 struct Screen;
 class TouchInput;
 class UiSelection;
@@ -33,6 +38,11 @@ class Services {
   Network* network = nullptr;
   ScreenCapture* capture = nullptr;
   Notices* notices = nullptr;
+  Files* files = nullptr;
+  GameServices* gameServices = nullptr;
+  ShareSheet* shareSheet = nullptr;
+  Analytics* analytics = nullptr;
+  Advertising* advertising = nullptr;
 
   template <class T>
   static T& Require(T* facility) {

@@ -2,10 +2,12 @@
 
 #include "core/EventManager.h"
 #include "gameplay/PlayerManager.h"
+#include "platform/Analytics.h"
 #include "platform/Button.h"
 #include "platform/Clock.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/Log.h"
 #include "platform/Network.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
@@ -33,6 +35,22 @@ void UIManager::OnDestroy() {
   EventManager::GameOver.Unsubscribe(ROLLWAY_CALLBACK(SetGameOverTrue));
   EventManager::SoundOn.Unsubscribe(ROLLWAY_CALLBACK(SoundOn));
   EventManager::SoundOff.Unsubscribe(ROLLWAY_CALLBACK(SoundOff));
+}
+
+void UIManager::OnFirstFrame() { StartAnalytics(); }
+
+void UIManager::StartAnalytics() {
+  Analytics& analytics = Services::Require(Host().analytics);
+  // The check may complete on another thread: the continuation touches only the service and
+  // the log.
+  analytics.CheckAndFixDependencies([&analytics](const DependencyStatus& status) {
+    if (status.code == 0) {
+      analytics.SetCollectionEnabled(true);
+      return;
+    }
+    Log::Error("Could not resolve all " + std::string(analytics.Name()) +
+               " dependencies: " + status.name);
+  });
 }
 
 void UIManager::OnFrame() {

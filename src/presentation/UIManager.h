@@ -46,6 +46,7 @@ class UIManager : public Component {
 
   // Component
   void OnCreate() override;
+  void OnFirstFrame() override;
   void OnFrame() override;
   void OnDestroy() override;
 
@@ -57,6 +58,7 @@ class UIManager : public Component {
   void SoundOn();
   void SoundOff();
   void RefreshPlayButton();
+  void StartAnalytics();
 };
 
 }  // namespace rollway

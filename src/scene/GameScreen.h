@@ -8,9 +8,11 @@ class Scene;
 class ScoreManager;
 class StarManager;
 class LevelManager;
+class ShareManager;
+class SocialManager;
 
 // The game screen and its menu, with the UIManager that drives them.
 void BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars, PlayerManager& ball,
-                     LevelManager& level);
+                     LevelManager& level, SocialManager& social, ShareManager& share);
 
 }  // namespace rollway

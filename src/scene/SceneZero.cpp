@@ -14,6 +14,7 @@
 #include "scene/GameScreen.h"
 #include "scene/NoticeLayer.h"
 #include "scene/SceneLook.h"
+#include "scene/SceneServices.h"
 #include "scene/Sound.h"
 #include "scene/Track.h"
 #include "scene/Tuning.h"
@@ -43,7 +44,9 @@ void BuildSceneZero(Scene& scene) {
   input.force = tuning::kSwipeForce;
   input.jumpSwipeSensitivity = tuning::kJumpSwipeSensitivity;
 
-  BuildGameScreen(scene, score, stars, *ball.GetComponent<PlayerManager>(), level);
+  const SceneServiceParts services = BuildSceneServices(scene, score);
+  BuildGameScreen(scene, score, stars, *ball.GetComponent<PlayerManager>(), level, services.social,
+                  services.share);
   // Keep this last: later roots would be drawn over the notices.
   BuildNoticeLayer(scene);
 }
