@@ -144,6 +144,7 @@ TEST_F(HeadlessRunnerTest, BadInputExitsWithTwoAndLeavesTheDataFolderAlone) {
       {{"--dt", "0"}, "", "--dt"},
       {{"--seed"}, "", "--seed"},
       {{"--script", "/nonexistent/script"}, "", "--script"},
+      {{"--frame-log", "/nonexistent/frames.txt"}, "", "--frame-log"},
       {{}, "wait 1\njump\n", "script.txt:2"},
       {{}, "wait x\n", "script.txt:1"},
       {{}, "quit now\n", "script.txt:1"},
@@ -158,6 +159,26 @@ TEST_F(HeadlessRunnerTest, BadInputExitsWithTwoAndLeavesTheDataFolderAlone) {
     EXPECT_NE(errors_.str().find(c.mentions), std::string::npos) << errors_.str();
     EXPECT_FALSE(std::filesystem::exists(Data())) << c.mentions;
   }
+}
+
+TEST_F(HeadlessRunnerTest, FrameLogHasOneTimedLinePerFrame) {
+  const auto frameLog = folder_.Path() / "frames.txt";
+  ASSERT_EQ(Run(Standard({"--frames", "5", "--running", "--frame-log", frameLog.string()})), 0)
+      << errors_.str();
+  std::istringstream lines(ReadFile(frameLog));
+  std::string line;
+  std::int64_t expected = 0;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::int64_t frame = -1, wall = -1, cpu = -1;
+    std::string rest;
+    ASSERT_TRUE(fields >> frame >> wall >> cpu) << line;
+    EXPECT_FALSE(fields >> rest) << line;
+    EXPECT_EQ(frame, expected++);
+    EXPECT_GE(wall, 0);
+    EXPECT_GE(cpu, 0);
+  }
+  EXPECT_EQ(expected, 5);
 }
 
 TEST_F(HeadlessRunnerTest, UnusableDataFolderExitsWithOneBeforePlay) {

@@ -43,6 +43,7 @@ const std::map<std::string, Setter>& ValueOptions() {
       {"--data-dir", [](HeadlessOptions& o, const std::string& v) { o.dataDir = v; }},
       {"--log", [](HeadlessOptions& o, const std::string& v) { o.log = v; }},
       {"--summary", [](HeadlessOptions& o, const std::string& v) { o.summary = v; }},
+      {"--frame-log", [](HeadlessOptions& o, const std::string& v) { o.frameLog = v; }},
   };
   return options;
 }

@@ -16,6 +16,7 @@ struct HeadlessOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> log;
   std::optional<std::filesystem::path> summary;
+  std::optional<std::filesystem::path> frameLog;
   bool offline = false;
   bool running = false;
   bool sound = false;  // through the sound device, in real time, instead of recorded

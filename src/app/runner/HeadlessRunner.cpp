@@ -16,6 +16,7 @@
 #include "host/CaptureRenderer.h"
 #include "host/DataFolder.h"
 #include "host/Engine.h"
+#include "host/FrameLog.h"
 #include "host/LogSinks.h"
 #include "host/ParticleSimulator.h"
 #include "host/PngScreenCapture.h"
@@ -45,8 +46,9 @@ std::vector<ScriptLine> ReadScript(const HeadlessOptions& options) {
 // Plays the script against the engine, one frame at a time.
 class ScriptPlayer {
  public:
-  ScriptPlayer(Engine& engine, std::vector<ScriptLine> lines, const HeadlessOptions& options)
-      : engine_(engine), lines_(std::move(lines)), options_(options) {
+  ScriptPlayer(Engine& engine, std::vector<ScriptLine> lines, const HeadlessOptions& options,
+               FrameLog* frameLog)
+      : engine_(engine), lines_(std::move(lines)), options_(options), frameLog_(frameLog) {
     engine_.AttachTouch(touch_);
     engine_.OnInput([this] { touch_.BeginFrame(); });
     if (options_.offline) engine_.GetNetwork().Pin(NetworkReachability::NotReachable);
@@ -60,7 +62,9 @@ class ScriptPlayer {
       const bool scriptDone = waitFrames_ == 0 && next_ >= lines_.size();
       if (scriptDone && !options_.frames && frames_ > 0) break;
       if (autoplay_) autoplay_->BeforeFrame();
+      if (frameLog_) frameLog_->BeginFrame();
       engine_.RunFrame(options_.dt);
+      if (frameLog_) frameLog_->EndFrame();
       ++frames_;
       if (waitFrames_ > 0) --waitFrames_;
     }
@@ -136,6 +140,7 @@ class ScriptPlayer {
   std::optional<Autoplay> autoplay_;
   std::vector<ScriptLine> lines_;
   const HeadlessOptions& options_;
+  FrameLog* frameLog_;
   std::size_t next_ = 0;
   std::int64_t waitFrames_ = 0;
   std::int64_t frames_ = 0;
@@ -164,6 +169,15 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     }
     fileScope = std::make_unique<ScopedLogSink>(fileSink);
   }
+  std::optional<FrameLog> frameLog;
+  if (options.frameLog) {
+    frameLog.emplace(*options.frameLog);
+    if (!frameLog->IsOpen()) {
+      errors << "rollway: option --frame-log: cannot write '" << options.frameLog->string()
+             << "'\n";
+      return 2;
+    }
+  }
 
   const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataFolder());
   if (const std::string problem = PrepareDataFolder(dataDir); !problem.empty()) {
@@ -183,7 +197,7 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     engine.OnEndOfFrame([&] { particles.Step(engine.GetScene(), engine.GetClock().DeltaTime()); });
     engine.OnRender([&] { captureRenderer.RenderIfCapturing(); });
     if (options.sound && UseSoundDevice(engine, errors)) KeepRealTime(engine, options.dt);
-    ScriptPlayer player(engine, std::move(script), options);
+    ScriptPlayer player(engine, std::move(script), options, frameLog ? &*frameLog : nullptr);
     if (options.running) ImmortalVariables::isLevelRestarted = true;
     engine.LoadScene(BuildSceneZero);
     const std::int64_t frames = player.Play();

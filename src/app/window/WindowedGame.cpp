@@ -10,6 +10,7 @@
 #include "app/window/RunPause.h"
 #include "host/DataFolder.h"
 #include "host/Engine.h"
+#include "host/FrameLog.h"
 #include "host/GlesRenderer.h"
 #include "host/LogSinks.h"
 #include "host/ParticleSimulator.h"
@@ -33,6 +34,7 @@ constexpr const char* kScreenshotName = "screenshot.png";
 struct WindowOptionsGiven {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> log;
+  std::optional<std::filesystem::path> frameLog;
   bool showFps = false;
 };
 
@@ -44,11 +46,13 @@ std::optional<WindowOptionsGiven> ParseOptions(std::span<const std::string> args
       options.dataDir = args[++i];
     } else if (args[i] == "--log" && i + 1 < args.size()) {
       options.log = args[++i];
+    } else if (args[i] == "--frame-log" && i + 1 < args.size()) {
+      options.frameLog = args[++i];
     } else if (args[i] == "--show-fps") {
       options.showFps = true;
     } else {
       errors << "rollway: unknown option '" << args[i]
-             << "' (usage: rollway [--data-dir DIR] [--log FILE] [--show-fps], or rollway "
+             << "' (usage: rollway [--data-dir DIR] [--log FILE] [--frame-log FILE] [--show-fps], or rollway "
                 "--headless ...)\n";
       return std::nullopt;
     }
@@ -58,8 +62,10 @@ std::optional<WindowOptionsGiven> ParseOptions(std::span<const std::string> args
 
 class GameWindow {
  public:
-  GameWindow(const std::filesystem::path& dataDir, bool showFps, std::ostream& notes)
+  GameWindow(const std::filesystem::path& dataDir, bool showFps, FrameLog* frameLog,
+             std::ostream& notes)
       : showFps_(showFps),
+        frameLog_(frameLog),
         engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                 std::random_device{}()),
         capture_(dataDir),
@@ -84,13 +90,18 @@ class GameWindow {
     Uint64 last = SDL_GetPerformanceCounter();
     double fpsSince = 0.0;
     int fpsFrames = 0;
-    while (HandleEvents()) {
+    while (true) {
+      // A frame's time is its work, from its events to the presented picture, not the wait
+      // that paces the frames.
+      if (frameLog_) frameLog_->BeginFrame();
+      if (!HandleEvents()) break;
       const Uint64 start = SDL_GetPerformanceCounter();
       const double delta = static_cast<double>(start - last) / frequency;
       last = start;
       FitScreen();
       engine_.RunFrame(static_cast<float>(delta));
       window_.Swap();
+      if (frameLog_) frameLog_->EndFrame();
       if (showFps_) ShowFps(delta, fpsSince, fpsFrames);
       // Vsync may be missing (a virtual display) or faster than wanted: wait out the rest.
       const double rate = engine_.GetClock().TimeScale() == 0.0f ? kMenuRate : kPlayRate;
@@ -151,6 +162,7 @@ class GameWindow {
   }
 
   bool showFps_;
+  FrameLog* frameLog_;
   SdlGlWindow window_{WindowOptions{}};
   Engine engine_;
   SdlTouchInput touch_;
@@ -180,6 +192,15 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
     }
     fileScope = std::make_unique<ScopedLogSink>(fileSink);
   }
+  std::optional<FrameLog> frameLog;
+  if (options->frameLog) {
+    frameLog.emplace(*options->frameLog);
+    if (!frameLog->IsOpen()) {
+      errors << "rollway: option --frame-log: cannot write '" << options->frameLog->string()
+             << "'\n";
+      return 2;
+    }
+  }
   // The mouse as a finger: press, drag and release make SDL finger events, the only ones read.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -189,7 +210,7 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   }
   int status = 0;
   try {
-    GameWindow game(dataDir, options->showFps, errors);
+    GameWindow game(dataDir, options->showFps, frameLog ? &*frameLog : nullptr, errors);
     game.Run();
   } catch (const std::runtime_error& error) {
     errors << "rollway: " << error.what() << '\n';
