@@ -6,11 +6,9 @@
 // that holds the same bodies; its last line, `frame_p99_us=... bare_p99_us=... ratio_p99=...`,
 // is for scripts.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -35,6 +33,7 @@
 #include "platform/Clock.h"
 #include "scene/SceneZero.h"
 #include "support/BareBulletMirror.h"
+#include "support/Spread.h"
 
 namespace {
 
@@ -117,24 +116,6 @@ void BM_Render720x1280(benchmark::State& state) {
 // llvmpipe rasterises on its own threads: wall time is the frame's cost, CPU time the caller's.
 BENCHMARK(BM_Render720x1280)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
-struct Spread {
-  double median;
-  double p99;
-  double p999;
-  double worst;
-};
-
-Spread SpreadOf(std::vector<double> samples) {
-  std::ranges::sort(samples);
-  const auto at = [&](double share) {
-    const auto index = static_cast<std::size_t>(share * static_cast<double>(samples.size()));
-    return samples[std::min(index, samples.size() - 1)];
-  };
-  return {at(0.5), at(0.99), at(0.999), samples.back()};
-}
-
-std::string summaryLine;  // printed after the benchmark tables
-
 constexpr std::uint32_t kSeeds[] = {1, 2, 3};
 constexpr int kWarmUpFrames = 120;  // the course is laid out and the ball gets going
 constexpr int kTimedFramesPerSeed = 30'000;
@@ -179,17 +160,8 @@ void BM_FrameDistribution(benchmark::State& state) {
        << " bare_p50_us=" << step.median << " bare_p99_us=" << step.p99
        << " ratio_p50=" << frame.median / step.median << " ratio_p99=" << frame.p99 / step.p99
        << " frames=" << frames.size();
-  summaryLine = line.str();
+  SetResultLine(line.str());
 }
 BENCHMARK(BM_FrameDistribution)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (!summaryLine.empty()) std::cout << summaryLine << '\n';
-  return 0;
-}
