@@ -53,7 +53,7 @@ class RunningGame {
         [this] { particles_.Step(engine_->GetScene(), engine_->GetClock().DeltaTime()); });
     ImmortalVariables::isLevelRestarted = true;
     engine_->LoadScene(BuildSceneZero);
-    bot_ = std::make_unique<Autoplay>(*engine_, touch_);
+    bot_ = std::make_unique<Autoplay>(*engine_, touch_, /*continueAfterGameOver=*/false);
   }
   ~RunningGame() {
     engine_.reset();

@@ -36,6 +36,7 @@ void PngScreenCapture::WritePending(int width, int height) {
     if (written) std::filesystem::rename(partial, path, error);
     if (!written || error) {
       std::filesystem::remove(partial, error);
+      ++failures_;
       std::cerr << "rollway: cannot write the screen capture '" << path.string() << "'\n";
     }
   }

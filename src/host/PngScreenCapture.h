@@ -18,6 +18,8 @@ class PngScreenCapture final : public ScreenCapture {
 
   void CaptureScreenshot(const std::string& fileName) override;
   bool Pending() const { return !pending_.empty(); }
+  // Captures that could not be written, so far.
+  int Failures() const { return failures_; }
 
   // Host only, after rendering, with the frame's GL context current: writes every requested
   // file from the framebuffer of the given size.
@@ -26,6 +28,7 @@ class PngScreenCapture final : public ScreenCapture {
  private:
   std::filesystem::path dataFolder_;
   std::vector<std::filesystem::path> pending_;
+  int failures_ = 0;
 };
 
 }  // namespace rollway

@@ -2,17 +2,25 @@
 
 namespace rollway {
 
-void ScriptedTouchInput::Began(Vector2 position) {
-  queue_.push_back({TouchPhase::Began, {}, position});
+void ScriptedTouchInput::Push(Step step) {
+  if (step.frames <= 0) return;
+  queuedFrames_ += step.frames;
+  queue_.push_back(step);
 }
 
-void ScriptedTouchInput::Moved(Vector2 delta) { queue_.push_back({TouchPhase::Moved, delta, {}}); }
+void ScriptedTouchInput::Began(Vector2 position) { Push({TouchPhase::Began, {}, position}); }
 
-void ScriptedTouchInput::Stationary() { queue_.push_back({TouchPhase::Stationary, {}, {}}); }
+void ScriptedTouchInput::Moved(Vector2 delta) { Push({TouchPhase::Moved, delta, {}}); }
 
-void ScriptedTouchInput::Ended() { queue_.push_back({TouchPhase::Ended, {}, {}}); }
+void ScriptedTouchInput::Stationary() { Push({TouchPhase::Stationary, {}, {}}); }
 
-void ScriptedTouchInput::Canceled() { queue_.push_back({TouchPhase::Canceled, {}, {}}); }
+void ScriptedTouchInput::Hold(std::int64_t frames) {
+  Push({TouchPhase::Stationary, {}, {}, frames});
+}
+
+void ScriptedTouchInput::Ended() { Push({TouchPhase::Ended, {}, {}}); }
+
+void ScriptedTouchInput::Canceled() { Push({TouchPhase::Canceled, {}, {}}); }
 
 void ScriptedTouchInput::BeginFrame() {
   if (queue_.empty()) {
@@ -24,7 +32,8 @@ void ScriptedTouchInput::BeginFrame() {
     return;
   }
   const Step step = queue_.front();
-  queue_.pop_front();
+  --queuedFrames_;
+  if (--queue_.front().frames == 0) queue_.pop_front();
   if (step.position) position_ = *step.position;
   position_ = position_ + step.delta;
   current_ = Touch{0, step.phase, position_, step.delta};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 
@@ -16,9 +17,12 @@ class ScriptedTouchInput final : public TouchInput {
   void Began(Vector2 position);
   void Moved(Vector2 delta);
   void Stationary();
+  // Held still for `frames` frames, kept as one entry however long.
+  void Hold(std::int64_t frames);
   void Ended();
   void Canceled();
-  std::size_t Queued() const { return queue_.size(); }
+  // Frames the queued phases take.
+  std::int64_t Queued() const { return queuedFrames_; }
 
   // Host only: takes the next phase for the frame that starts.
   void BeginFrame();
@@ -31,8 +35,12 @@ class ScriptedTouchInput final : public TouchInput {
     TouchPhase phase;
     Vector2 delta;
     std::optional<Vector2> position;
+    std::int64_t frames = 1;
   };
+  void Push(Step step);
+
   std::deque<Step> queue_;
+  std::int64_t queuedFrames_ = 0;
   std::optional<Touch> current_;
   bool down_ = false;
   Vector2 position_ = kScreenCentre;

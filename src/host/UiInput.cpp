@@ -54,6 +54,11 @@ Vector2 UiInput::ToScreen(Vector2 touchPoint) const {
   return touchPoint * (screen_.width / kTouchUnitsAcross);
 }
 
+Vector2 UiInput::TouchPointAtCentre(const GameObject& object) const {
+  const Vector2 centre = object.GetComponent<RectTransform>()->Rect(screen_).Center();
+  return centre * (kTouchUnitsAcross / screen_.width);
+}
+
 GameObject* UiInput::HitAt(Vector2 screenPoint) const {
   const std::vector<GameObject*> order = UiDrawOrder(scene_);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {

@@ -21,6 +21,8 @@ class UiInput final : public UiSelection {
   // A person's click on the object's widget. False when it has no active, interactable one.
   bool Press(GameObject& object);
   GameObject* SelectedElement() const override;
+  // Where a touch lands on the centre of the object's rect, in touch units.
+  Vector2 TouchPointAtCentre(const GameObject& object) const;
   // The topmost object under a point in screen pixels that takes touches, if any.
   GameObject* HitAt(Vector2 screenPoint) const;
 

@@ -126,6 +126,14 @@ void Scene::Load(Builder builder) {
   DestroyPending();
 }
 
+void Scene::BuildInert(const Builder& builder) {
+  ++deferCreation_;
+  builder(*this);
+  --deferCreation_;
+  // Never created, so never destroyed either: their destruction hooks are skipped too.
+  awaitingCreate_.clear();
+}
+
 GameObject* Scene::Find(std::string_view name) const {
   for (const auto& object : objects_) {
     if (!object->destroyed_ && object->Name() == name) return object.get();

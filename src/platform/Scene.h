@@ -45,6 +45,8 @@ class Scene {
   // Builds the scene: every creation hook of the built components runs after the builder has
   // returned, in creation order, before any first-frame hook. The builder is kept for reloads.
   void Load(Builder builder);
+  // Builds the objects and runs no hook: a scene to look at, never to play.
+  void BuildInert(const Builder& builder);
   // Reloads at the end of the frame: all but the surviving objects are destroyed and the
   // builder runs again.
   void RequestReload() { reloadRequested_ = true; }

@@ -89,6 +89,13 @@ TEST_F(HeadlessRunnerTest, ScriptWaitAndQuitCountFrames) {
   EXPECT_EQ(ReadSummary(SummaryFile())["frames"], 10);
 }
 
+// Ten seconds of play, then falls off the side until the run is over.
+std::string EndToEndGameOver() {
+  std::string script = "wait 2\npress Play\nwait 600\n";
+  for (int fall = 0; fall < 12; ++fall) script += "swipe up\nswipe right 900\nwait 100\n";
+  return script;
+}
+
 std::vector<std::string> LinesStartingWith(const std::string& log,
                                            const std::vector<std::string>& prefixes) {
   std::vector<std::string> found;
@@ -116,48 +123,147 @@ TEST_F(HeadlessRunnerTest, SwipesSteerAndJumpTheBall) {
   EXPECT_EQ(std::count(lines.begin(), jump, "Swipe vertical"), 0) << "the jump comes second";
 }
 
+TEST_F(HeadlessRunnerTest, AHeldTapJumpsOnRelease) {
+  const auto script = WriteScript("wait 40\ntap 3\nwait 5\n");
+  ASSERT_EQ(Run(Standard({"--running", "--script", script.string()})), 0) << errors_.str();
+  const auto lines = LinesStartingWith(ReadFile(LogFile()), {"Touch phase: ", "Jump. Force: "});
+  const std::vector<std::string> expected = {"Touch phase: ", "Touch phase: ", "Touch phase: ",
+                                             "Touch phase: ", "Jump. Force: ", "Touch phase: "};
+  EXPECT_EQ(lines, expected) << "began, three frames held still, the jump at the end";
+  EXPECT_EQ(ReadSummary(SummaryFile())["frames"], 50) << "the tap takes its five frames";
+}
+
 TEST_F(HeadlessRunnerTest, PressClicksANamedWidget) {
   const auto script = WriteScript("wait 2\npress Play\nwait 5\npress Pause\nwait 1\n");
   ASSERT_EQ(Run(Standard({"--script", script.string()})), 0) << errors_.str();
+  EXPECT_EQ(errors_.str(), "");
   auto summary = ReadSummary(SummaryFile());
   EXPECT_EQ(summary["timeScale"], 0);
   EXPECT_EQ(summary["ui"]["MainMenu"]["active"], true) << summary;
   EXPECT_EQ(summary["ui"]["Restart"]["active"], true) << summary;
   EXPECT_EQ(summary["ui"]["Restart"]["interactable"], true) << summary;
-
-  // The pause button is hidden with the menu shown: pressing it is an error.
-  const auto bad = WriteScript("wait 1\npress Pause\n");
-  EXPECT_EQ(Run(Standard({"--script", bad.string()})), 2);
-  EXPECT_NE(errors_.str().find("script.txt:2"), std::string::npos) << errors_.str();
 }
 
-TEST_F(HeadlessRunnerTest, BadInputExitsWithTwoAndLeavesTheDataFolderAlone) {
+TEST_F(HeadlessRunnerTest, PressOnAWidgetThatCannotBePressedTouchesItInstead) {
   struct Case {
-    std::vector<std::string> args;
     std::string script;
-    std::string mentions;
+    std::vector<std::string> args;
+    int line;
   };
   const Case cases[] = {
-      {{"--bogus"}, "", "--bogus"},
-      {{"--frames", "ten"}, "", "--frames"},
-      {{"--frames", "-1"}, "", "--frames"},
-      {{"--dt", "0"}, "", "--dt"},
-      {{"--seed"}, "", "--seed"},
-      {{"--script", "/nonexistent/script"}, "", "--script"},
-      {{"--frame-log", "/nonexistent/frames.txt"}, "", "--frame-log"},
-      {{}, "wait 1\njump\n", "script.txt:2"},
-      {{}, "wait x\n", "script.txt:1"},
-      {{}, "quit now\n", "script.txt:1"},
+      {"wait 1\npress Pause\nwait 2\n", {}, 2},  // hidden while the menu is shown
+      // Nothing is shown before the first frame; one frame later the restart button is hidden.
+      {"press Restart\nwait 2\n", {}, 1},
+      {"wait 1\npress Restart\nwait 2\n", {}, 2},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = Standard(c.args);
+    ASSERT_EQ(Run(Standard({"--script", WriteScript(c.script).string()})), 0) << c.script;
+    EXPECT_NE(errors_.str().find("script.txt:" + std::to_string(c.line) + ": '"), std::string::npos)
+        << errors_.str();
+    EXPECT_NE(errors_.str().find("cannot be pressed"), std::string::npos) << errors_.str();
+    const std::string log = ReadFile(LogFile());
+    const auto began = log.find("Touch phase: Began\n");
+    ASSERT_NE(began, std::string::npos) << c.script;
+    const auto ended = log.find("Touch phase: Ended\n", began);
+    ASSERT_NE(ended, std::string::npos) << c.script;
+    EXPECT_EQ(log.substr(began, ended - began).find("Touch phase: Stationary"), std::string::npos)
+        << "began and ended in consecutive frames";
+    auto summary = ReadSummary(SummaryFile());
+    EXPECT_EQ(summary["timeScale"], 0) << "the run did not restart: " << c.script;
+  }
+}
+
+TEST_F(HeadlessRunnerTest, TheNetworkIsReachableUnlessTheRunSaysOtherwise) {
+  const std::string over = EndToEndGameOver();
+  ASSERT_EQ(Run(Standard({"--script", WriteScript(over).string()})), 0) << errors_.str();
+  EXPECT_EQ(ReadSummary(SummaryFile())["ui"]["Label"]["text"], "Save Me");
+
+  // Offline, the "Save Me" button cannot be pressed: the press becomes a touch, and the run
+  // stays over until the network is back.
+  ASSERT_EQ(
+      Run(Standard({"--offline", "--script", WriteScript(over + "press Play\nwait 5\n").string()})),
+      0);
+  EXPECT_NE(errors_.str().find("'Play' is hidden or cannot be pressed"), std::string::npos)
+      << errors_.str();
+  auto offline = ReadSummary(SummaryFile());
+  EXPECT_EQ(offline["ui"]["Label"]["text"], "Check internet connection!");
+  EXPECT_EQ(offline["isGameOver"], true);
+
+  ASSERT_EQ(Run(Standard({"--offline", "--script",
+                          WriteScript(over + "online\nwait 1\npress Play\nwait 5\n").string()})),
+            0);
+  EXPECT_EQ(errors_.str(), "");
+  EXPECT_EQ(ReadSummary(SummaryFile())["isGameOver"], false);
+}
+
+TEST_F(HeadlessRunnerTest, BadInputIsRefusedBeforeTheDataFolderIsTouched) {
+  const auto folder = folder_.Path() / "folder";
+  std::filesystem::create_directories(folder);
+  const auto large = folder_.Path() / "large.txt";
+  std::ofstream(large) << std::string((1 << 20) + 1, '\n');
+  const auto missing = (folder_.Path() / "missing" / "file").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string script;  // none when empty
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "", "unknown option '--bogus'"},
+      {{"--bo\x01gus\xff"}, "", "unknown option '--bo\\x01gus\\xff'"},  // shown escaped
+      {{"--frames", "ten"}, "", "option --frames: 'ten' is not a whole number"},
+      {{"--frames", "-1"}, "", "option --frames: '-1'"},
+      {{"--dt", "0"}, "", "option --dt"},
+      {{"--seed"}, "", "option --seed needs a value"},
+      {{"--seed", "1", "--seed", "2"}, "", "option --seed is given twice"},
+      {{"--running", "--running"}, "", "option --running is given twice"},
+      {{"--continue"}, "", "option --continue needs --autoplay"},
+      {{"--script", "/nonexistent/script"}, "", "option --script: cannot read"},
+      {{"--script", folder.string()}, "", "is not a regular file"},
+      {{"--script", "/dev/zero"}, "", "'/dev/zero' is not a regular file"},
+      {{"--script", large.string()}, "", "is larger than 1 MiB"},
+      {{"--summary", missing}, "", "option --summary: cannot write"},
+      {{"--summary", folder.string()},
+       "",
+       "option --summary: '" + folder.string() + "' is a folder"},
+      {{"--log", missing}, "", "option --log: cannot write"},
+      {{"--frame-log", missing}, "", "option --frame-log: cannot write"},
+      {{}, "wait 1\njump\n", "script.txt:2: unknown command 'jump'"},
+      {{}, "wait x\n", "script.txt:1"},
+      {{}, "wait 1\xff\n", "script.txt:1: '1\\xff' is not"},
+      {{}, "quit now\n", "script.txt:1"},
+      {{},
+       "wait 1\npress Nothing Here\n",
+       "script.txt:2: no button or toggle named 'Nothing Here'"},
+      {{}, "press Canvas\n", "no button or toggle named 'Canvas'"},  // a widget, not pressable
+      {{}, "touch began 3.4e38 0\n", "script.txt:1: '3.4e38' is not a number of screen units"},
+      {{}, "touch began 0 10000\ntouch moved -10001 0\n", "script.txt:2: '-10001'"},
+      {{}, "swipe up 1e6\n", "script.txt:1: '1e6'"},
+      {{}, "tap 100000001\n", "script.txt:1: '100000001'"},
+      {{"--frames", "100"}, "tap 101\n", "from 0 to 100"},
+      {{"--frames", "100"}, "wait 50\nwait 101\n", "script.txt:2: '101'"},
+      {{}, "wait 1\ncapture " + missing + "\n", "script.txt:2: cannot write '" + missing + "'"},
+      {{},
+       "capture " + folder.string() + "\n",
+       "script.txt:1: '" + folder.string() + "' is a folder"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--data-dir", Data().string()};
+    for (const std::string option : {"--log", "--summary"}) {
+      if (std::ranges::count(c.args, option) == 0) {
+        args.push_back(option);
+        args.push_back((option == "--log" ? LogFile() : SummaryFile()).string());
+      }
+    }
+    args.insert(args.end(), c.args.begin(), c.args.end());
     if (!c.script.empty()) {
       args.push_back("--script");
       args.push_back(WriteScript(c.script).string());
     }
-    EXPECT_EQ(Run(args), 2) << c.mentions;
-    EXPECT_NE(errors_.str().find(c.mentions), std::string::npos) << errors_.str();
-    EXPECT_FALSE(std::filesystem::exists(Data())) << c.mentions;
+    EXPECT_EQ(Run(args), 2) << c.message;
+    EXPECT_NE(errors_.str().find(c.message), std::string::npos) << errors_.str();
+    EXPECT_FALSE(std::filesystem::exists(Data())) << c.message;
+    EXPECT_FALSE(std::filesystem::exists(SummaryFile())) << c.message;
+    EXPECT_FALSE(std::filesystem::exists(LogFile())) << c.message;
   }
 }
 
@@ -179,6 +285,17 @@ TEST_F(HeadlessRunnerTest, FrameLogHasOneTimedLinePerFrame) {
     EXPECT_GE(cpu, 0);
   }
   EXPECT_EQ(expected, 5);
+}
+
+TEST_F(HeadlessRunnerTest, ACaptureThatFailsDuringTheRunEndsWithOne) {
+  // The file can be written, but not the partial file beside it that the capture writes first.
+  const auto shot = folder_.Path() / "shot.png";
+  std::filesystem::create_directories(folder_.Path() / "shot.png.part");
+  const auto script = WriteScript("wait 1\ncapture " + shot.string() + "\nwait 1\n");
+  EXPECT_EQ(Run(Standard({"--running", "--script", script.string()})), 1);
+  EXPECT_NE(errors_.str().find("1 screen capture could not be written"), std::string::npos)
+      << errors_.str();
+  EXPECT_FALSE(ReadSummary(SummaryFile()).is_discarded()) << "the summary is still written";
 }
 
 TEST_F(HeadlessRunnerTest, UnusableDataFolderExitsWithOneBeforePlay) {

@@ -155,10 +155,14 @@ void Autoplay::BeforeFrame() {
     if (fingerDown_) {
       touch_.Ended();
       fingerDown_ = false;
-    } else if (ui != nullptr && engine_.GetClock().TimeSinceLevelLoad() == 0.0f &&
-               ui->playBtn->Object().ActiveInHierarchy()) {
-      // Only the menu of a fresh start: pauses and game overs are the script's to answer.
-      engine_.GetUiInput()->Press(ui->playBtn->Object());
+      return;
+    }
+    if (ui == nullptr || !ui->playBtn->Object().ActiveInHierarchy()) return;
+    const bool freshMenu = engine_.GetClock().TimeSinceLevelLoad() == 0.0f;
+    framesOver_ = ui->isGameOver ? framesOver_ + 1 : 0;
+    // A pause is the script's to answer; "Save Me" waits while it cannot be pressed.
+    if (freshMenu || (continueAfterGameOver_ && framesOver_ > kFramesBeforeContinue)) {
+      if (engine_.GetUiInput()->Press(ui->playBtn->Object())) framesOver_ = 0;
     }
     return;
   }

@@ -1,75 +1,94 @@
 #include "app/runner/HeadlessOptions.h"
 
-#include <functional>
-#include <map>
+#include <algorithm>
+#include <set>
 
 #include "app/runner/NumberParsing.h"
 #include "app/runner/UsageError.h"
+#include "platform/TextForm.h"
 
 namespace rollway {
 namespace {
 
-using Setter = std::function<void(HeadlessOptions&, const std::string&)>;
+std::string Quoted(const std::string& text) { return "'" + Printable(text) + "'"; }
 
-std::int64_t RequireInteger(const std::string& option, const std::string& value, std::int64_t min,
+std::int64_t RequireInteger(std::string_view option, const std::string& value, std::int64_t min,
                             std::int64_t max) {
   const auto parsed = ParseInteger(value);
   if (!parsed || *parsed < min || *parsed > max) {
-    throw UsageError("option " + option + ": '" + value + "' is not a whole number from " +
-                     std::to_string(min) + " to " + std::to_string(max));
+    throw UsageError("option " + std::string(option) + ": " + Quoted(value) +
+                     " is not a whole number from " + std::to_string(min) + " to " +
+                     std::to_string(max));
   }
   return *parsed;
 }
 
-const std::map<std::string, Setter>& ValueOptions() {
-  static const std::map<std::string, Setter> options = {
-      {"--script", [](HeadlessOptions& o, const std::string& v) { o.script = v; }},
-      {"--frames",
-       [](HeadlessOptions& o, const std::string& v) {
-         o.frames = RequireInteger("--frames", v, 0, 100'000'000);
-       }},
-      {"--dt",
-       [](HeadlessOptions& o, const std::string& v) {
-         const auto dt = ParseFloat(v);
-         if (!dt || *dt <= 0.0f || *dt > 1.0f) {
-           throw UsageError("option --dt: '" + v + "' is not a frame time above 0 and up to 1 s");
-         }
-         o.dt = *dt;
-       }},
-      {"--seed",
-       [](HeadlessOptions& o, const std::string& v) {
-         o.seed = static_cast<std::uint32_t>(RequireInteger("--seed", v, 0, UINT32_MAX));
-       }},
-      {"--data-dir", [](HeadlessOptions& o, const std::string& v) { o.dataDir = v; }},
-      {"--log", [](HeadlessOptions& o, const std::string& v) { o.log = v; }},
-      {"--summary", [](HeadlessOptions& o, const std::string& v) { o.summary = v; }},
-      {"--frame-log", [](HeadlessOptions& o, const std::string& v) { o.frameLog = v; }},
-  };
-  return options;
+template <auto Member>
+void SetPath(HeadlessOptions& options, const std::string& value) {
+  options.*Member = value;
 }
+
+template <auto Member>
+void SetFlag(HeadlessOptions& options, const std::string&) {
+  options.*Member = true;
+}
+
+const HeadlessOption kOptions[] = {
+    {"--script", "FILE", "commands to play, one a line (at most 1 MiB)",
+     SetPath<&HeadlessOptions::script>},
+    {"--frames", "N", "stop after N frames (default: at the script's end)",
+     [](HeadlessOptions& o, const std::string& v) {
+       o.frames = RequireInteger("--frames", v, 0, kMaxRunFrames);
+     }},
+    {"--dt", "SECONDS", "real duration of a frame (default 1/60)",
+     [](HeadlessOptions& o, const std::string& v) {
+       const auto dt = ParseFloat(v);
+       if (!dt || *dt <= 0.0f || *dt > 1.0f) {
+         throw UsageError("option --dt: " + Quoted(v) +
+                          " is not a frame time above 0 and up to 1 s");
+       }
+       o.dt = *dt;
+     }},
+    {"--seed", "N", "seed of the game's random numbers (default 1)",
+     [](HeadlessOptions& o, const std::string& v) {
+       o.seed = static_cast<std::uint32_t>(RequireInteger("--seed", v, 0, UINT32_MAX));
+     }},
+    {"--data-dir", "DIR", "the game's data folder", SetPath<&HeadlessOptions::dataDir>},
+    {"--log", "FILE", "write the debug log to FILE", SetPath<&HeadlessOptions::log>},
+    {"--summary", "FILE", "write the end state as JSON to FILE",
+     SetPath<&HeadlessOptions::summary>},
+    {"--offline", "", "the network is not reachable", SetFlag<&HeadlessOptions::offline>},
+    {"--running", "", "start as after a restart, with time running",
+     SetFlag<&HeadlessOptions::running>},
+    {"--sound", "", "play sound through the sound device, in real time",
+     SetFlag<&HeadlessOptions::sound>},
+    {"--autoplay", "", "a bot plays the run", SetFlag<&HeadlessOptions::autoplay>},
+    {"--continue", "", "with --autoplay: press \"Save Me\" 60 frames after every game over",
+     SetFlag<&HeadlessOptions::continueAfterGameOver>},
+};
 
 }  // namespace
 
+std::span<const HeadlessOption> HeadlessOptionTable() { return kOptions; }
+
 HeadlessOptions ParseHeadlessOptions(std::span<const std::string> args) {
   HeadlessOptions options;
+  std::set<std::string_view> seen;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--offline") {
-      options.offline = true;
-    } else if (arg == "--running") {
-      options.running = true;
-    } else if (arg == "--sound") {
-      options.sound = true;
-    } else if (arg == "--autoplay") {
-      options.autoplay = true;
-    } else if (auto found = ValueOptions().find(arg); found != ValueOptions().end()) {
+    const auto option = std::ranges::find(kOptions, arg, &HeadlessOption::name);
+    if (option == std::end(kOptions)) throw UsageError("unknown option " + Quoted(arg));
+    if (!seen.insert(option->name).second) throw UsageError("option " + arg + " is given twice");
+    std::string value;
+    if (!option->value.empty()) {
       if (i + 1 >= args.size()) throw UsageError("option " + arg + " needs a value");
-      const std::string& value = args[++i];
+      value = args[++i];
       if (value.empty()) throw UsageError("option " + arg + " needs a non-empty value");
-      found->second(options, value);
-    } else {
-      throw UsageError("unknown option '" + arg + "'");
     }
+    option->set(options, value);
+  }
+  if (options.continueAfterGameOver && !options.autoplay) {
+    throw UsageError("option --continue needs --autoplay");
   }
   return options;
 }

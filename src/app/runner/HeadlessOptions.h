@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace rollway {
 
@@ -21,9 +23,26 @@ struct HeadlessOptions {
   bool running = false;
   bool sound = false;  // through the sound device, in real time, instead of recorded
   bool autoplay = false;
+  bool continueAfterGameOver = false;  // with autoplay: "Save Me" after every game over
 };
 
-// Reads the options after "--headless". Throws UsageError naming the bad option.
+// With no --frames, the longest a run, a wait or a held tap may last, in frames.
+inline constexpr std::int64_t kMaxRunFrames = 100'000'000;
+
+// One option after "--headless". `value` names the option's value ("" for a flag); `set` gets
+// the value (empty for a flag) and throws UsageError when it is unusable.
+struct HeadlessOption {
+  std::string_view name;
+  std::string_view value;
+  std::string_view help;
+  std::function<void(HeadlessOptions&, const std::string&)> set;
+};
+
+// Every option, in the order a usage text lists them.
+std::span<const HeadlessOption> HeadlessOptionTable();
+
+// Reads the options after "--headless". Throws UsageError naming the bad option; an option
+// given twice is an error.
 HeadlessOptions ParseHeadlessOptions(std::span<const std::string> args);
 
 }  // namespace rollway

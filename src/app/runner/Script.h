@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -52,7 +53,20 @@ struct ScriptLine {
   ScriptCommand command;
 };
 
+// How far a touch may go from the origin, or move in a frame, in screen units.
+inline constexpr float kMaxTouchUnits = 10'000.0f;
+
+// One command of the script language, for usage texts.
+struct ScriptCommandInfo {
+  std::string_view name;
+  std::string_view usage;
+  std::string_view help;
+};
+std::span<const ScriptCommandInfo> ScriptCommandTable();
+
 // Reads a whole script before anything runs; throws UsageError naming the first bad line.
-std::vector<ScriptLine> ParseScript(std::string_view text, std::string_view sourceName);
+// Waits and held taps are at most `maxFrames` long.
+std::vector<ScriptLine> ParseScript(std::string_view text, std::string_view sourceName,
+                                    std::int64_t maxFrames);
 
 }  // namespace rollway

@@ -1,0 +1,82 @@
+#include "app/runner/InputChecks.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "app/runner/UsageError.h"
+#include "platform/Button.h"
+#include "platform/Services.h"
+#include "platform/TextForm.h"
+#include "platform/Toggle.h"
+
+namespace rollway {
+namespace {
+
+std::string Quoted(const std::filesystem::path& path) {
+  return "'" + Printable(path.string()) + "'";
+}
+
+}  // namespace
+
+std::vector<ScriptLine> ReadScriptFile(const std::filesystem::path& path, std::int64_t maxFrames) {
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (!std::filesystem::exists(status)) {
+    throw UsageError("option --script: cannot read " + Quoted(path));
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    throw UsageError("option --script: " + Quoted(path) + " is not a regular file");
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text(kMaxScriptBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad() || (!in && !in.eof())) {
+    throw UsageError("option --script: cannot read " + Quoted(path));
+  }
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kMaxScriptBytes) {
+    throw UsageError("option --script: " + Quoted(path) + " is larger than 1 MiB");
+  }
+  return ParseScript(text, path.string(), maxFrames);
+}
+
+void CheckPressNames(const std::vector<ScriptLine>& lines, std::string_view scriptName,
+                     const Scene::Builder& scene) {
+  Services none;
+  Scene inert(none);
+  inert.BuildInert(scene);
+  std::set<std::string, std::less<>> widgets;
+  for (const auto& object : inert.Objects()) {
+    if (object->GetComponent<Button>() != nullptr || object->GetComponent<Toggle>() != nullptr) {
+      widgets.insert(object->Name());
+    }
+  }
+  for (const ScriptLine& line : lines) {
+    const auto* press = std::get_if<script::Press>(&line.command);
+    if (press == nullptr || widgets.contains(press->name)) continue;
+    throw UsageError(Printable(scriptName) + ":" + std::to_string(line.number) +
+                     ": no button or toggle named '" + Printable(press->name) + "'");
+  }
+}
+
+void CheckWritable(const std::filesystem::path& path, std::string_view what) {
+  std::error_code error;
+  const bool existed = std::filesystem::exists(path, error);
+  if (std::filesystem::is_directory(path, error)) {
+    throw UsageError(std::string(what) + ": " + Quoted(path) + " is a folder");
+  }
+  // Appending changes nothing in a file that is there; one made here is taken away again.
+  std::FILE* file = std::fopen(path.c_str(), "ab");
+  if (file == nullptr) {
+    throw UsageError(std::string(what) + ": cannot write " + Quoted(path) + ": " +
+                     std::strerror(errno));
+  }
+  std::fclose(file);
+  if (!existed) std::filesystem::remove(path, error);
+}
+
+}  // namespace rollway
