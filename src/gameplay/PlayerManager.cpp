@@ -28,6 +28,13 @@ void PlayerManager::OnDestroy() {
 }
 
 void PlayerManager::OnPhysicsStep() {
+  // A jump too weak to lift the ball, or undone by a hit in the same step, leaves it on the
+  // ground with no contact left to begin: once the jump's step is over, a ball that still
+  // touches the ground and does not rise is on the ground again (silently: it never left).
+  if (stepsSinceJump_ && ++*stepsSinceJump_ > 1 && rb_->Velocity().y <= 0.0f) {
+    stepsSinceJump_.reset();
+    isCollide_ = true;
+  }
   if (!isCollide_) return;
   const Vector3 velocity = rb_->Velocity();
   rb_->AddForce(Vector3::Forward() * speed - Vector3::Forward() * std::abs(velocity.x));
@@ -36,6 +43,7 @@ void PlayerManager::OnPhysicsStep() {
 void PlayerManager::Jump() {
   if (!isCollide_) return;
   isCollide_ = false;
+  if (groundContacts_ > 0) stepsSinceJump_ = 0;
   rb_->AddForce(Vector3::Up() * jump);
   Log::Info("Jump. Force: " + ToText(jump));
 }
@@ -67,6 +75,8 @@ void PlayerManager::ChangeSkin(std::int32_t id) {
 
 void PlayerManager::OnContactBegin(const Contact& other) {
   if (other.Tag() == "Ground") {
+    ++groundContacts_;
+    stepsSinceJump_.reset();
     isCollide_ = true;
     if (Time().TimeSinceLevelLoad() > 1.0f) EventManager::HitGround.Publish();
   } else if (other.Tag() == "Wall") {
@@ -76,6 +86,7 @@ void PlayerManager::OnContactBegin(const Contact& other) {
 
 void PlayerManager::OnContactEnd(const Contact& other) {
   if (other.Tag() == "Ground") {
+    if (--groundContacts_ <= 0) stepsSinceJump_.reset();  // off the ground: a real jump
     isCollide_ = false;
   } else if (other.Tag() == "Wall") {
     EventManager::HitWall.Publish();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/Component.h"
@@ -40,6 +41,9 @@ class PlayerManager : public Component {
  private:
   RigidBody* rb_ = nullptr;
   bool isCollide_ = false;
+  int groundContacts_ = 0;
+  // Set by a jump that acted until the ball has left the ground: steps taken since the jump.
+  std::optional<int> stepsSinceJump_;
 };
 
 }  // namespace rollway

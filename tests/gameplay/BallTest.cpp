@@ -9,6 +9,7 @@
 #include "platform/Collider.h"
 #include "platform/MeshRenderer.h"
 #include "platform/RigidBody.h"
+#include "platform/TextForm.h"
 #include "scene/Ball.h"
 #include "support/EventCounter.h"
 #include "support/SceneFixture.h"
@@ -86,6 +87,52 @@ TEST_F(BallTest, JumpsOnceAndNotAgainInTheAir) {
   EXPECT_GT(ball_->Position().y, 1.0f) << "the jump lifts the ball";
   RunFrames(120);
   EXPECT_TRUE(Player().IsCollide()) << "landed again";
+}
+
+// A jump that does not lift the ball (too weak, or stopped at once by something above it)
+// leaves it on the ground: drive and jumps come back after the jump's step, silently.
+TEST_F(BallTest, AJumpThatLeavesTheBallOnTheGroundGivesItsDriveBack) {
+  struct Case {
+    const char* what;
+    float jump;
+    bool lid;  // a low box right above the ball
+  };
+  const Case cases[] = {
+      {"too weak to lift it", 5.0f, false},
+      {"just strong enough to leave the ground and no more", 10.0f, false},
+      {"stopped by a lid", 420.0f, true},
+  };
+  Count(EventManager::HitGround);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Settle();
+    GameObject* lid = nullptr;
+    if (c.lid) {
+      lid = &GetScene().CreateObject("Lid");
+      lid->SetPosition({ball_->Position().x, 1.25f, ball_->Position().z});
+      lid->AddComponent<Collider>().size = {3, 0.5f, 3};
+      RunFrames(1);
+    }
+    ASSERT_TRUE(Player().IsCollide());
+    counter_->count = 0;
+    Player().jump = c.jump;
+    Player().speed = 6.0f;
+    ClearLog();
+    Player().Jump();
+    EXPECT_FALSE(Player().IsCollide());
+    RunFrames(30);
+    EXPECT_TRUE(Player().IsCollide()) << "back on the ground";
+    EXPECT_GT(Body().Velocity().z, 1.0f) << "driven again";
+    EXPECT_EQ(counter_->count, 0) << "it never left the ground: no landing";
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"Jump. Force: " + ToText(c.jump)});
+    ClearLog();
+    Player().Jump();
+    EXPECT_EQ(LogLines().size(), 1u) << "it can jump again";
+    if (lid != nullptr) GetScene().Destroy(*lid);
+    Player().speed = 0.0f;
+    RunFrames(120);  // down again from that jump
+    Body().SetVelocity({0, 0, 0});
+  }
 }
 
 TEST_F(BallTest, NoDriveInTheAir) {
