@@ -57,6 +57,8 @@ const HeadlessOption kOptions[] = {
     {"--log", "FILE", "write the debug log to FILE", SetPath<&HeadlessOptions::log>},
     {"--summary", "FILE", "write the end state as JSON to FILE",
      SetPath<&HeadlessOptions::summary>},
+    {"--frame-log", "FILE", "write one timed line per frame to FILE",
+     SetPath<&HeadlessOptions::frameLog>},
     {"--offline", "", "the network is not reachable", SetFlag<&HeadlessOptions::offline>},
     {"--running", "", "start as after a restart, with time running",
      SetFlag<&HeadlessOptions::running>},
