@@ -14,8 +14,9 @@ void PngScreenCapture::CaptureScreenshot(const std::string& fileName) {
   pending_.push_back(dataFolder_ / fileName);
 }
 
-void PngScreenCapture::WritePending(int width, int height) {
-  if (pending_.empty() || width <= 0 || height <= 0) return;
+std::vector<std::filesystem::path> PngScreenCapture::WritePending(int width, int height) {
+  std::vector<std::filesystem::path> written;
+  if (pending_.empty() || width <= 0 || height <= 0) return written;
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -31,16 +32,19 @@ void PngScreenCapture::WritePending(int width, int height) {
     std::filesystem::path partial = path;
     partial += ".part";
     std::error_code error;
-    const bool written = stbi_write_png(partial.string().c_str(), width, height, 4, image.data(),
+    const bool encoded = stbi_write_png(partial.string().c_str(), width, height, 4, image.data(),
                                         static_cast<int>(rowBytes)) != 0;
-    if (written) std::filesystem::rename(partial, path, error);
-    if (!written || error) {
+    if (encoded) std::filesystem::rename(partial, path, error);
+    if (encoded && !error) {
+      written.push_back(path);
+    } else {
       std::filesystem::remove(partial, error);
       ++failures_;
       std::cerr << "rollway: cannot write the screen capture '" << path.string() << "'\n";
     }
   }
   pending_.clear();
+  return written;
 }
 
 }  // namespace rollway

@@ -22,8 +22,8 @@ class PngScreenCapture final : public ScreenCapture {
   int Failures() const { return failures_; }
 
   // Host only, after rendering, with the frame's GL context current: writes every requested
-  // file from the framebuffer of the given size.
-  void WritePending(int width, int height);
+  // file from the framebuffer of the given size. Returns the files written.
+  std::vector<std::filesystem::path> WritePending(int width, int height);
 
  private:
   std::filesystem::path dataFolder_;

@@ -5,6 +5,32 @@
 #include <SDL.h>
 
 namespace rollway {
+namespace {
+
+// A remembered place on a display that has since gone would open the window out of reach.
+bool OnSomeDisplay(int x, int y, int width, int height) {
+  const SDL_Rect window{x, y, width, height};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect display;
+    if (SDL_GetDisplayUsableBounds(i, &display) == 0 && SDL_HasIntersection(&window, &display)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+WindowPlacement Geometry(SDL_Window* window) {
+  WindowPlacement placement;
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowSize(window, &placement.width, &placement.height);
+  SDL_GetWindowPosition(window, &x, &y);
+  placement.x = x;
+  placement.y = y;
+  return placement;
+}
+
+}  // namespace
 
 SdlGlWindow::SdlGlWindow(const WindowOptions& options) {
   if (options.offscreen) {
@@ -20,8 +46,12 @@ SdlGlWindow::SdlGlWindow(const WindowOptions& options) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw std::runtime_error("cannot create a GL context: " + why);
   }
-  // Vsync where the display offers it; the frame loop paces itself either way.
-  if (!options.offscreen) SDL_GL_SetSwapInterval(1);
+  if (options.offscreen) return;
+  SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+  Remember();
+  if (options.fullscreen) SetFullscreen(true);
+  // Vsync where the display offers it (adaptive first); the frame loop paces itself either way.
+  if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
 }
 
 SdlGlWindow::~SdlGlWindow() {
@@ -40,8 +70,14 @@ bool SdlGlWindow::TryCreate(const WindowOptions& options, bool gles) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             options.width, options.height, flags);
+  int x = SDL_WINDOWPOS_CENTERED;
+  int y = SDL_WINDOWPOS_CENTERED;
+  if (options.x && options.y &&
+      OnSomeDisplay(*options.x, *options.y, options.width, options.height)) {
+    x = *options.x;
+    y = *options.y;
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (window_ == nullptr) return false;
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {
@@ -61,5 +97,33 @@ Vector2 SdlGlWindow::DrawableSize() const {
 }
 
 void SdlGlWindow::Swap() { SDL_GL_SwapWindow(window_); }
+
+void SdlGlWindow::SetFullscreen(bool fullscreen) {
+  if (fullscreen == IsFullscreen()) return;
+  if (fullscreen) Remember();
+  SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool SdlGlWindow::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlGlWindow::Remember() {
+  if (!IsFullscreen()) windowed_ = Geometry(window_);
+}
+
+WindowPlacement SdlGlWindow::Placement() const {
+  WindowPlacement placement = IsFullscreen() ? windowed_ : Geometry(window_);
+  placement.fullscreen = IsFullscreen();
+  return placement;
+}
+
+void SdlGlWindow::SetIcon(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
 
 }  // namespace rollway

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "host/WindowPlacement.h"
 #include "platform/Vector2.h"
 
 struct SDL_Window;
@@ -11,7 +15,10 @@ namespace rollway {
 struct WindowOptions {
   int width = 720;
   int height = 1280;
-  bool offscreen = false;  // no window on any display: for captures of a headless run
+  std::optional<int> x;  // none, or off every display: centred
+  std::optional<int> y;
+  bool fullscreen = false;  // the desktop's own resolution, no mode change
+  bool offscreen = false;   // no window on any display: for captures of a headless run
   std::string title = "Rollway";
 };
 
@@ -31,12 +38,21 @@ class SdlGlWindow {
   Vector2 DrawableSize() const;
   void Swap();
 
+  void SetFullscreen(bool fullscreen);
+  bool IsFullscreen() const;
+  // The windowed size and place, also while fullscreen: what the next launch opens with.
+  WindowPlacement Placement() const;
+  // Pixels as RGBA bytes, row by row from the top.
+  void SetIcon(const std::vector<std::uint8_t>& rgba, int width, int height);
+
  private:
   bool TryCreate(const WindowOptions& options, bool gles);
+  void Remember();
 
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = true;
+  WindowPlacement windowed_;  // the last windowed size and place
 };
 
 }  // namespace rollway

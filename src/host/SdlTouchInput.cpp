@@ -3,13 +3,6 @@
 #include <SDL.h>
 
 namespace rollway {
-namespace {
-
-bool IsLeftKey(SDL_Keycode key) { return key == SDLK_LEFT || key == SDLK_a; }
-bool IsRightKey(SDL_Keycode key) { return key == SDLK_RIGHT || key == SDLK_d; }
-bool IsJumpKey(SDL_Keycode key) { return key == SDLK_SPACE || key == SDLK_w || key == SDLK_UP; }
-
-}  // namespace
 
 Vector2 SdlTouchInput::ToUnits(float x, float y) const {
   return {x * kTouchUnitsAcross, (1.0f - y) * unitsHigh_};
@@ -36,29 +29,24 @@ void SdlTouchInput::HandleEvent(const SDL_Event& event) {
         fingerLifted_ = true;
       }
       break;
-    case SDL_KEYDOWN: {
-      const SDL_Keycode key = event.key.keysym.sym;
-      if (event.key.repeat != 0) break;
-      if (IsLeftKey(key)) {
-        ++heldLeft_;
-        nudge_ -= kKeyNudge;
-      } else if (IsRightKey(key)) {
-        ++heldRight_;
-        nudge_ += kKeyNudge;
-      } else if (IsJumpKey(key)) {
-        flick_ = true;
-      }
-      break;
-    }
-    case SDL_KEYUP: {
-      const SDL_Keycode key = event.key.keysym.sym;
-      if (IsLeftKey(key) && heldLeft_ > 0) --heldLeft_;
-      if (IsRightKey(key) && heldRight_ > 0) --heldRight_;
-      break;
-    }
     default:
       break;
   }
+}
+
+void SdlTouchInput::HoldSide(Side side) {
+  if (side == Side::Left) {
+    ++heldLeft_;
+    nudge_ -= kKeyNudge;
+  } else {
+    ++heldRight_;
+    nudge_ += kKeyNudge;
+  }
+}
+
+void SdlTouchInput::ReleaseSide(Side side) {
+  int& held = side == Side::Left ? heldLeft_ : heldRight_;
+  if (held > 0) --held;
 }
 
 void SdlTouchInput::BeginFrame(float realDelta) {

@@ -9,8 +9,8 @@ union SDL_Event;
 namespace rollway {
 
 // The first finger on the window, from SDL's finger events (the mouse included, as SDL makes
-// finger events of it when asked to), and the keyboard as a finger: arrows or A/D drag sideways
-// while held, Space, W or Up flick upwards. Positions and deltas are in touch units.
+// finger events of it when asked to), and a finger of the keys and gamepads: a held side drags
+// sideways, a flick swipes upwards. Positions and deltas are in touch units.
 class SdlTouchInput final : public TouchInput {
  public:
   // Sideways drag of a held arrow key, in touch units per second, and its least movement.
@@ -19,7 +19,13 @@ class SdlTouchInput final : public TouchInput {
   // A flick fast enough to count as a jump swipe in one frame.
   static constexpr float kKeyFlick = 80.0f;
 
+  enum class Side { Left, Right };
+
   void HandleEvent(const SDL_Event& event);
+  // The keys' finger. Holds count, so two keys for one side need two releases.
+  void HoldSide(Side side);
+  void ReleaseSide(Side side);
+  void Flick() { flick_ = true; }
   // Host only: the window's drawable aspect, to map normalised positions to touch units.
   void SetScreenSize(float width, float height) { unitsHigh_ = kTouchUnitsAcross * height / width; }
   // Host only: turns the events since the last frame into this frame's touch.
@@ -43,7 +49,7 @@ class SdlTouchInput final : public TouchInput {
   Vector2 fingerPosition_;
   Vector2 fingerReported_;
 
-  // The keyboard's finger.
+  // The keys' finger.
   bool keyDown_ = false;
   int heldLeft_ = 0;
   int heldRight_ = 0;

@@ -99,6 +99,18 @@ bool UiInput::Press(GameObject& object) {
   return true;
 }
 
+bool UiInput::PressNamed(std::string_view name) {
+  // Found first, pressed after: a click may add objects to the list being walked.
+  GameObject* target = nullptr;
+  for (const auto& object : scene_.Objects()) {
+    if (object->Name() == name && IsInteractable(*object)) {
+      target = object.get();
+      break;
+    }
+  }
+  return target != nullptr && Press(*target);
+}
+
 GameObject* UiInput::SelectedElement() const { return IsAlive(selected_) ? selected_ : nullptr; }
 
 bool UiInput::IsAlive(const GameObject* object) const {

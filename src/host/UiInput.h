@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/UiSelection.h"
 #include "platform/Vector2.h"
 
@@ -20,6 +22,8 @@ class UiInput final : public UiSelection {
   void Update();
   // A person's click on the object's widget. False when it has no active, interactable one.
   bool Press(GameObject& object);
+  // Press on the first object of that name that has an active, interactable widget.
+  bool PressNamed(std::string_view name);
   GameObject* SelectedElement() const override;
   // Where a touch lands on the centre of the object's rect, in touch units.
   Vector2 TouchPointAtCentre(const GameObject& object) const;

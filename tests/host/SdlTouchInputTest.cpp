@@ -1,3 +1,4 @@
+#include <functional>
 #include <vector>
 
 #include <SDL.h>
@@ -17,11 +18,17 @@ SDL_Event Finger(Uint32 type, float x, float y) {
   return event;
 }
 
-SDL_Event Key(Uint32 type, SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.sym = key;
-  return event;
+using Side = SdlTouchInput::Side;
+using KeyAction = std::function<void(SdlTouchInput&)>;
+
+KeyAction Hold(Side side) {
+  return [side](SdlTouchInput& input) { input.HoldSide(side); };
+}
+KeyAction Release(Side side) {
+  return [side](SdlTouchInput& input) { input.ReleaseSide(side); };
+}
+KeyAction Flick() {
+  return [](SdlTouchInput& input) { input.Flick(); };
 }
 
 struct Frame {
@@ -30,6 +37,7 @@ struct Frame {
   TouchPhase phase;
   Vector2 position;
   Vector2 delta;
+  std::vector<KeyAction> keys = {};  // the keys' finger, before the frame
 };
 
 void Play(const std::vector<Frame>& frames) {
@@ -38,6 +46,7 @@ void Play(const std::vector<Frame>& frames) {
   for (std::size_t i = 0; i < frames.size(); ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));
     for (const SDL_Event& event : frames[i].events) input.HandleEvent(event);
+    for (const KeyAction& key : frames[i].keys) key(input);
     input.BeginFrame(1.0f / 60.0f);
     ASSERT_EQ(input.TouchCount(), frames[i].touching ? 1 : 0);
     if (!frames[i].touching) continue;
@@ -79,26 +88,24 @@ TEST(SdlTouchInputTest, KeysBecomeAFingerOfTheirOwn) {
   const float flick = SdlTouchInput::kKeyFlick;
   // A tapped arrow: a short sideways swipe.
   Play({
-      {{Key(SDL_KEYDOWN, SDLK_RIGHT), Key(SDL_KEYUP, SDLK_RIGHT)},
-       true,
-       TouchPhase::Began,
-       centre,
-       {}},
+      {{}, true, TouchPhase::Began, centre, {}, {Hold(Side::Right), Release(Side::Right)}},
       {{}, true, TouchPhase::Moved, {centre.x + nudge, centre.y}, {nudge, 0.0f}},
       {{}, true, TouchPhase::Ended, {centre.x + nudge, centre.y}, {}},
       {{}, false, TouchPhase::Ended, {}, {}},
   });
-  // A held A key drags on every frame; Space flicks upwards.
+  // A held left side drags on every frame; a flick swipes upwards.
   const float drag = SdlTouchInput::kKeyDragSpeed / 60.0f;
+  const Vector2 dragged{centre.x - nudge - drag, centre.y};
   Play({
-      {{Key(SDL_KEYDOWN, SDLK_a)}, true, TouchPhase::Began, centre, {}},
-      {{}, true, TouchPhase::Moved, {centre.x - nudge - drag, centre.y}, {-nudge - drag, 0.0f}},
-      {{Key(SDL_KEYUP, SDLK_a), Key(SDL_KEYDOWN, SDLK_SPACE)},
+      {{}, true, TouchPhase::Began, centre, {}, {Hold(Side::Left)}},
+      {{}, true, TouchPhase::Moved, dragged, {-nudge - drag, 0.0f}},
+      {{},
        true,
        TouchPhase::Moved,
-       {centre.x - nudge - drag, centre.y + flick},
-       {0.0f, flick}},
-      {{}, true, TouchPhase::Ended, {centre.x - nudge - drag, centre.y + flick}, {}},
+       {dragged.x, dragged.y + flick},
+       {0.0f, flick},
+       {Release(Side::Left), Flick()}},
+      {{}, true, TouchPhase::Ended, {dragged.x, dragged.y + flick}, {}},
   });
 }
 

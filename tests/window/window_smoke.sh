@@ -42,7 +42,7 @@ xdotool mouseup 1
 sleep 0.5
 xdotool key --window "$window" F12
 for _ in $(seq 50); do
-  [ -f "$work/data/screenshot.png" ] && break
+  ls "$work"/data/screenshot-*.png >/dev/null 2>&1 && break
   sleep 0.1
 done
 kill -TERM "$pid"
@@ -56,5 +56,6 @@ grep -q "Event published. Callback: Game (LevelManager) => Resume" "$work/log.tx
   { echo "the click on Play did not start the run"; exit 1; }
 grep -q "^Horizontal move: ([0-9]" "$work/log.txt" ||
   { echo "the drag to the right did not push the ball to the right"; exit 1; }
-[ -f "$work/data/screenshot.png" ] || { echo "no screenshot"; exit 1; }
-"$check" "$work/data/screenshot.png"
+shot="$(ls "$work"/data/screenshot-*.png 2>/dev/null | head -1)"
+[ -n "$shot" ] || { echo "no screenshot"; exit 1; }
+"$check" "$shot"

@@ -1,16 +1,23 @@
 #include "app/window/WindowedGame.h"
 
 #include <cmath>
-#include <optional>
+#include <cstdio>
+#include <ctime>
 #include <random>
+#include <set>
 #include <stdexcept>
 
 #include <SDL.h>
 
-#include "app/window/RunPause.h"
+#include "app/runner/UsageError.h"
+#include "app/window/DesktopControls.h"
+#include "app/window/ScreenshotNames.h"
+#include "app/window/WindowIcon.h"
+#include "app/window/WindowedOptions.h"
 #include "host/DataFolder.h"
 #include "host/Engine.h"
 #include "host/FrameLog.h"
+#include "host/FramePacer.h"
 #include "host/GlesRenderer.h"
 #include "host/LogSinks.h"
 #include "host/ParticleSimulator.h"
@@ -19,6 +26,8 @@
 #include "host/SdlTouchInput.h"
 #include "host/SoundDevice.h"
 #include "host/SqlitePreferences.h"
+#include "host/WindowPlacement.h"
+#include "platform/Notices.h"
 #include "scene/SceneZero.h"
 
 namespace rollway {
@@ -27,49 +36,57 @@ namespace {
 // Frames per second while a run plays, and on the menu, where time stands still.
 constexpr double kPlayRate = 60.0;
 constexpr double kMenuRate = 30.0;
+constexpr int kIconSize = 64;
 
-// F12 saves the finished frame into the data folder.
-constexpr const char* kScreenshotName = "screenshot.png";
-
-struct WindowOptionsGiven {
-  std::optional<std::filesystem::path> dataDir;
-  std::optional<std::filesystem::path> log;
-  std::optional<std::filesystem::path> frameLog;
-  bool showFps = false;
-};
-
-std::optional<WindowOptionsGiven> ParseOptions(std::span<const std::string> args,
-                                               std::ostream& errors) {
-  WindowOptionsGiven options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--data-dir" && i + 1 < args.size()) {
-      options.dataDir = args[++i];
-    } else if (args[i] == "--log" && i + 1 < args.size()) {
-      options.log = args[++i];
-    } else if (args[i] == "--frame-log" && i + 1 < args.size()) {
-      options.frameLog = args[++i];
-    } else if (args[i] == "--show-fps") {
-      options.showFps = true;
-    } else {
-      errors << "rollway: unknown option '" << args[i]
-             << "' (usage: rollway [--data-dir DIR] [--log FILE] [--frame-log FILE] [--show-fps], or rollway "
-                "--headless ...)\n";
-      return std::nullopt;
-    }
-  }
+WindowOptions OpenAs(const WindowPlacement& placement) {
+  WindowOptions options;
+  options.width = placement.width;
+  options.height = placement.height;
+  options.x = placement.x;
+  options.y = placement.y;
+  options.fullscreen = placement.fullscreen;
   return options;
 }
+
+// The frame rate and the process's CPU time per frame (all its threads, the GL driver's
+// included) over the last second, for the title.
+class FpsMeter {
+ public:
+  std::optional<std::string> Frame(double delta) {
+    since_ += delta;
+    ++frames_;
+    if (since_ < 1.0) return std::nullopt;
+    const std::clock_t cpu = std::clock();
+    const double cpuMs = static_cast<double>(cpu - cpuStart_) * 1000.0 / CLOCKS_PER_SEC / frames_;
+    char text[96];
+    std::snprintf(text, sizeof text, "Rollway - %.1f fps, %.2f ms CPU per frame", frames_ / since_,
+                  cpuMs);
+    since_ = 0.0;
+    frames_ = 0;
+    cpuStart_ = cpu;
+    return text;
+  }
+
+ private:
+  double since_ = 0.0;
+  int frames_ = 0;
+  std::clock_t cpuStart_ = std::clock();
+};
 
 class GameWindow {
  public:
   GameWindow(const std::filesystem::path& dataDir, bool showFps, FrameLog* frameLog,
              std::ostream& notes)
-      : showFps_(showFps),
+      : placementFile_(dataDir / kWindowPlacementFileName),
+        showFps_(showFps),
         frameLog_(frameLog),
+        window_(OpenAs(WindowPlacement::Load(placementFile_))),
         engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                 std::random_device{}()),
         capture_(dataDir),
+        screenshotNames_(dataDir),
         renderer_(window_.IsGles()) {
+    window_.SetIcon(DrawWindowIcon(kIconSize), kIconSize, kIconSize);
     engine_.AttachTouch(touch_);
     engine_.GetServices().capture = &capture_;
     engine_.OnInput([this] { touch_.BeginFrame(engine_.GetClock().RealDeltaTime()); });
@@ -78,7 +95,8 @@ class GameWindow {
     engine_.OnRender([this] {
       const Screen& screen = engine_.GetScreen();
       renderer_.Render(engine_.GetScene(), screen);
-      capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height));
+      TellOfScreenshots(
+          capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height)));
     });
     FitScreen();
     UseSoundDevice(engine_, notes);
@@ -88,8 +106,6 @@ class GameWindow {
   void Run() {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
-    double fpsSince = 0.0;
-    int fpsFrames = 0;
     while (true) {
       // A frame's time is its work, from its events to the presented picture, not the wait
       // that paces the frames.
@@ -98,40 +114,40 @@ class GameWindow {
       const Uint64 start = SDL_GetPerformanceCounter();
       const double delta = static_cast<double>(start - last) / frequency;
       last = start;
+      controls_.BeforeFrame();
       FitScreen();
       engine_.RunFrame(static_cast<float>(delta));
       window_.Swap();
       if (frameLog_) frameLog_->EndFrame();
-      if (showFps_) ShowFps(delta, fpsSince, fpsFrames);
+      if (showFps_) {
+        if (auto title = fps_.Frame(delta)) SDL_SetWindowTitle(window_.Handle(), title->c_str());
+      }
       // Vsync may be missing (a virtual display) or faster than wanted: wait out the rest.
-      const double rate = engine_.GetClock().TimeScale() == 0.0f ? kMenuRate : kPlayRate;
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
-      if (spent < 1.0 / rate) SDL_Delay(static_cast<Uint32>((1.0 / rate - spent) * 1000.0));
+      pacer_.Wait(engine_.GetClock().TimeScale() == 0.0f ? kMenuRate : kPlayRate);
     }
+    window_.Placement().Save(placementFile_);
   }
 
  private:
   bool HandleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      switch (event.type) {
-        case SDL_QUIT:
+      if (event.type == SDL_QUIT) return false;
+      if ((event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                             event.window.event == SDL_WINDOWEVENT_MINIMIZED)) ||
+          event.type == SDL_APP_WILLENTERBACKGROUND) {
+        controls_.PauseRun();
+      }
+      switch (controls_.HandleEvent(event)) {
+        case WindowRequest::Quit:
           return false;
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-              event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            PauseRun();
-          }
+        case WindowRequest::ToggleFullscreen:
+          window_.SetFullscreen(!window_.IsFullscreen());
           break;
-        case SDL_APP_WILLENTERBACKGROUND:
-          PauseRun();
+        case WindowRequest::Screenshot:
+          TakeScreenshot();
           break;
-        case SDL_KEYDOWN:
-          if (event.key.repeat != 0) break;
-          if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_p) PauseRun();
-          if (event.key.keysym.sym == SDLK_F12) capture_.CaptureScreenshot(kScreenshotName);
-          break;
-        default:
+        case WindowRequest::None:
           break;
       }
       touch_.HandleEvent(event);
@@ -139,8 +155,27 @@ class GameWindow {
     return true;
   }
 
-  void PauseRun() {
-    PauseRunLikeThePauseButton(engine_.GetScene(), engine_.GetClock().TimeScale());
+  void TakeScreenshot() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string name = screenshotNames_.Next(local);
+    screenshots_.insert(name);
+    capture_.CaptureScreenshot(name);
+  }
+
+  // Told after the frame is written, so the toast is not in the picture.
+  void TellOfScreenshots(const std::vector<std::filesystem::path>& written) {
+    for (const std::filesystem::path& file : written) {
+      if (screenshots_.erase(file.filename().string()) > 0) {
+        engine_.GetNotices().Post("Screenshot saved\n" + file.filename().string());
+      }
+    }
+    if (capture_.Pending()) return;  // nothing to read from yet (a window of no size)
+    for (const std::string& failed : screenshots_) {
+      engine_.GetNotices().Post("Cannot save the screenshot " + failed);
+    }
+    screenshots_.clear();
   }
 
   void FitScreen() {
@@ -151,32 +186,33 @@ class GameWindow {
     touch_.SetScreenSize(size.x, size.y);
   }
 
-  void ShowFps(double delta, double& since, int& frames) {
-    since += delta;
-    ++frames;
-    if (since < 1.0) return;
-    const std::string title = "Rollway - " + std::to_string(std::lround(frames / since)) + " fps";
-    SDL_SetWindowTitle(window_.Handle(), title.c_str());
-    since = 0.0;
-    frames = 0;
-  }
-
+  std::filesystem::path placementFile_;
   bool showFps_;
   FrameLog* frameLog_;
-  SdlGlWindow window_{WindowOptions{}};
+  SdlGlWindow window_;
   Engine engine_;
   SdlTouchInput touch_;
+  DesktopControls controls_{engine_, touch_};
   PngScreenCapture capture_;
+  ScreenshotNames screenshotNames_;
+  std::set<std::string> screenshots_;  // asked for by F12, not yet written
   GlesRenderer renderer_;
   ParticleSimulator particles_;
+  FramePacer pacer_;
+  FpsMeter fps_;
 };
 
 }  // namespace
 
 int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
-  const std::optional<WindowOptionsGiven> options = ParseOptions(args, errors);
-  if (!options) return 2;
-  const std::filesystem::path dataDir = options->dataDir.value_or(DefaultDataFolder());
+  WindowedOptions options;
+  try {
+    options = ParseWindowedOptions(args);
+  } catch (const UsageError& error) {
+    errors << "rollway: " << error.what() << '\n';
+    return 2;
+  }
+  const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataFolder());
   if (const std::string problem = PrepareDataFolder(dataDir); !problem.empty()) {
     errors << "rollway: " << problem << '\n';
     return 1;
@@ -184,22 +220,13 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   auto stderrSink = std::make_shared<StderrLogSink>(/*errorsOnly=*/true);
   ScopedLogSink stderrScope(stderrSink);
   std::unique_ptr<ScopedLogSink> fileScope;
-  if (options->log) {
-    auto fileSink = std::make_shared<FileLogSink>(*options->log);
+  if (options.log) {
+    auto fileSink = std::make_shared<FileLogSink>(*options.log);
     if (!fileSink->IsOpen()) {
-      errors << "rollway: option --log: cannot write '" << options->log->string() << "'\n";
+      errors << "rollway: option --log: cannot write '" << options.log->string() << "'\n";
       return 2;
     }
     fileScope = std::make_unique<ScopedLogSink>(fileSink);
-  }
-  std::optional<FrameLog> frameLog;
-  if (options->frameLog) {
-    frameLog.emplace(*options->frameLog);
-    if (!frameLog->IsOpen()) {
-      errors << "rollway: option --frame-log: cannot write '" << options->frameLog->string()
-             << "'\n";
-      return 2;
-    }
   }
   // The mouse as a finger: press, drag and release make SDL finger events, the only ones read.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
@@ -208,9 +235,22 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
     errors << "rollway: cannot start SDL: " << SDL_GetError() << '\n';
     return 1;
   }
+  // Without controller support the keyboard, mouse and touch still play.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    errors << "rollway: no gamepads: " << SDL_GetError() << '\n';
+  }
+  std::optional<FrameLog> frameLog;
+  if (options.frameLog) {
+    frameLog.emplace(*options.frameLog);
+    if (!frameLog->IsOpen()) {
+      errors << "rollway: option --frame-log: cannot write '" << options.frameLog->string()
+             << "'\n";
+      return 2;
+    }
+  }
   int status = 0;
   try {
-    GameWindow game(dataDir, options->showFps, frameLog ? &*frameLog : nullptr, errors);
+    GameWindow game(dataDir, options.showFps, frameLog ? &*frameLog : nullptr, errors);
     game.Run();
   } catch (const std::runtime_error& error) {
     errors << "rollway: " << error.what() << '\n';

@@ -1,0 +1,20 @@
+#include "app/window/ScreenshotNames.h"
+
+#include <array>
+
+namespace rollway {
+
+std::string ScreenshotNames::Next(const std::tm& localTime) {
+  std::array<char, 32> stamp{};
+  std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d-%H%M%S", &localTime);
+  const std::string base = std::string("screenshot-") + stamp.data();
+  std::string name = base + ".png";
+  std::error_code error;
+  for (int n = 2; given_.contains(name) || std::filesystem::exists(folder_ / name, error); ++n) {
+    name = base + "-" + std::to_string(n) + ".png";
+  }
+  given_.insert(name);
+  return name;
+}
+
+}  // namespace rollway

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace rollway {
+
+// Dated names for F12 screenshots, "screenshot-2026-12-24-081530.png", never one already in the
+// folder or already handed out (a capture is written a frame later): a second in the same
+// second becomes "screenshot-2026-12-24-081530-2.png".
+class ScreenshotNames {
+ public:
+  explicit ScreenshotNames(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  std::string Next(const std::tm& localTime);
+
+ private:
+  std::filesystem::path folder_;
+  std::set<std::string> given_;
+};
+
+}  // namespace rollway

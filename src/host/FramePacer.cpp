@@ -1,0 +1,24 @@
+#include "host/FramePacer.h"
+
+#include <thread>
+
+namespace rollway {
+
+FramePacer::Clock::time_point FramePacer::NextDeadline(Clock::time_point now, double rate) {
+  const auto period =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  if (!deadline_ || rate != rate_) {
+    deadline_ = now + period;
+  } else {
+    *deadline_ += period;
+    if (now - *deadline_ > period) deadline_ = now;
+  }
+  rate_ = rate;
+  return *deadline_;
+}
+
+void FramePacer::Wait(double rate) {
+  std::this_thread::sleep_until(NextDeadline(Clock::now(), rate));
+}
+
+}  // namespace rollway

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace rollway {
+
+// Where the window was and how big, remembered across launches in a file of its own in the data
+// folder. A file that is missing or damaged gives the defaults, field by field.
+struct WindowPlacement {
+  // Below this the game screen's layout stops being readable.
+  static constexpr int kMinWidth = 320;
+  static constexpr int kMinHeight = 480;
+  static constexpr int kMaxSide = 16384;
+
+  int width = 720;
+  int height = 1280;
+  std::optional<int> x;  // none: centred
+  std::optional<int> y;
+  bool fullscreen = false;
+
+  static WindowPlacement Parse(const std::string& text);
+  std::string Format() const;
+
+  static WindowPlacement Load(const std::filesystem::path& file);
+  // Written beside and renamed into place: a crash mid-write leaves the old file. False when
+  // the folder cannot be written.
+  bool Save(const std::filesystem::path& file) const;
+
+  bool operator==(const WindowPlacement&) const = default;
+};
+
+inline constexpr const char* kWindowPlacementFileName = "window.ini";
+
+}  // namespace rollway
