@@ -8,7 +8,7 @@
 
 namespace rollway {
 
-class Texture;
+struct Texture;
 
 // A shared rendering asset: renderers hold it by pointer, so a change shows on all of them.
 struct Material {

@@ -1,0 +1,94 @@
+#include "app/web/BrowserGame.h"
+
+#include <iostream>
+
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+
+#include "app/runner/RunSummary.h"
+#include "app/window/RunPause.h"
+#include "host/BrowserPreferences.h"
+#include "host/SoundDevice.h"
+#include "scene/SceneZero.h"
+
+namespace rollway {
+namespace {
+
+// The page's own folder in memory, for the screenshots that sharing hands to the browser.
+constexpr const char* kDataFolder = "/rollway";
+
+// The page hides its loading indicator once the game has drawn.
+EM_JS(void, TellPageFirstFrame, (), {
+  if (Module.onFirstFrame) Module.onFirstFrame();
+});
+
+}  // namespace
+
+BrowserGame::BrowserGame(std::uint32_t seed)
+    : window_(WindowOptions{}),
+      engine_(std::make_unique<BrowserPreferences>(), seed),
+      capture_(kDataFolder),
+      renderer_(window_.IsGles()) {
+  Notices& notices = engine_.GetNotices();
+  static_cast<BrowserPreferences&>(engine_.GetPreferences())
+      .OnProblem([&notices](const std::string& problem) { notices.Post(problem); });
+  engine_.GetServices().network = &network_;
+  engine_.AttachTouch(touch_);
+  engine_.GetServices().capture = &capture_;
+  engine_.OnInput([this] { touch_.BeginFrame(engine_.GetClock().RealDeltaTime()); });
+  engine_.OnEndOfFrame(
+      [this] { particles_.Step(engine_.GetScene(), engine_.GetClock().DeltaTime()); });
+  engine_.OnRender([this] {
+    const Screen& screen = engine_.GetScreen();
+    renderer_.Render(engine_.GetScene(), screen);
+    capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height));
+  });
+  FitScreen();
+  // The browser holds the sound back until the first touch, click or key; SDL resumes it then.
+  UseSoundDevice(engine_, std::cerr);
+  engine_.LoadScene(BuildSceneZero);
+  lastFrame_ = emscripten_get_now();
+}
+
+void BrowserGame::Frame() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  const double now = emscripten_get_now();
+  const double delta = (now - lastFrame_) / 1000.0;
+  lastFrame_ = now;
+  FitScreen();
+  engine_.RunFrame(static_cast<float>(delta));
+  if (++frames_ == 1) TellPageFirstFrame();
+}
+
+void BrowserGame::PageHidden() {
+  PauseRun();
+  engine_.GetPreferences().Checkpoint();
+}
+
+std::string BrowserGame::Summary() { return ToJson(CollectSummary(engine_, frames_)); }
+
+void BrowserGame::HandleEvent(const SDL_Event& event) {
+  if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    PauseRun();
+  }
+  if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
+      (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_p)) {
+    PauseRun();
+  }
+  touch_.HandleEvent(event);
+}
+
+void BrowserGame::PauseRun() {
+  PauseRunLikeThePauseButton(engine_.GetScene(), engine_.GetClock().TimeScale());
+}
+
+void BrowserGame::FitScreen() {
+  const Vector2 size = window_.DrawableSize();
+  Screen& screen = engine_.GetScreen();
+  screen.width = size.x;
+  screen.height = size.y;
+  touch_.SetScreenSize(size.x, size.y);
+}
+
+}  // namespace rollway

@@ -1,0 +1,100 @@
+// Loads the game onto the canvas, shows progress until its first frame, and gives it what the
+// browser offers: the offline cache, sharing, and the test hook window.rollway.
+'use strict';
+
+const statusBox = document.getElementById('status');
+const statusText = document.getElementById('status-text');
+const statusFill = document.getElementById('status-fill');
+
+function showProblem(message) {
+  statusBox.classList.remove('hidden');
+  statusBox.classList.add('failed');
+  statusText.textContent = message;
+}
+
+function showProgress(loaded, total) {
+  const share = total > 0 ? Math.min(1, loaded / total) : 0;
+  statusFill.style.width = `${Math.round(share * 100)}%`;
+  statusText.textContent = `Loading… ${(loaded / 1048576).toFixed(1)} MB`;
+}
+
+// The wasm file is fetched here, not by the game's loader, to count its bytes as they arrive.
+async function fetchWithProgress(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status}`);
+  const total = Number(response.headers.get('Content-Length')) || 0;
+  if (!response.body) return new Uint8Array(await response.arrayBuffer());
+  const reader = response.body.getReader();
+  const chunks = [];
+  let loaded = 0;
+  for (;;) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    chunks.push(value);
+    loaded += value.length;
+    showProgress(loaded, total);
+  }
+  const bytes = new Uint8Array(loaded);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
+}
+
+function hasWebGL2() {
+  try {
+    return !!document.createElement('canvas').getContext('webgl2');
+  } catch (error) {
+    return false;
+  }
+}
+
+const rollway = {
+  firstFrameMs: null,
+  failure: null,
+  summary() {
+    if (!window.Module || !Module._rollway_summary) return null;
+    return JSON.parse(Module.UTF8ToString(Module._rollway_summary()));
+  },
+};
+window.rollway = rollway;
+
+function startGame() {
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    instantiateWasm(imports, done) {
+      fetchWithProgress('rollway.wasm')
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => done(result.instance, result.module))
+        .catch((error) => showProblem(`The game could not be loaded (${error.message}).`));
+      return {};
+    },
+    onFirstFrame() {
+      rollway.firstFrameMs = performance.now();
+      statusBox.classList.add('hidden');
+    },
+    onFailure(message) {
+      rollway.failure = message;
+      showProblem(`The game cannot start here: ${message}.`);
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  };
+  const script = document.createElement('script');
+  script.src = 'rollway.js';
+  script.onerror = () => showProblem('The game could not be loaded. Check the connection and reload.');
+  document.body.appendChild(script);
+}
+
+if (!hasWebGL2()) {
+  showProblem('This browser cannot show the game: it needs WebGL 2, which is missing or switched off. ' +
+    'Try an up-to-date browser, or turn on hardware acceleration.');
+} else {
+  startGame();
+}
+
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}
