@@ -15,6 +15,8 @@ if(NOT TARGET SDL2_mixer::SDL2_mixer)
   add_library(SDL2_mixer::SDL2_mixer ALIAS SDL2_mixer::SDL2_mixer-static)
 endif()
 
+find_package(SQLite3 REQUIRED)
+
 find_package(Bullet MODULE REQUIRED)
 add_library(rollway_bullet INTERFACE)
 target_include_directories(rollway_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
