@@ -79,6 +79,9 @@ struct BulletWorld::Body {
   btTransform sweepFrom = btTransform::getIdentity();
   bool sweep = false;
   bool movedByCode = false;  // in this step's sync
+  // Neither moved by physics nor by code, nor new, in this step's sync: its contacts with another
+  // still body are the ones last found.
+  bool still = false;
   std::uint64_t seen = 0;
 };
 
@@ -100,6 +103,7 @@ BulletWorld::BulletWorld(Scene& scene)
                                            sphereBox_.get());
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                            boxSphere_.get());
+  dispatcher_->setNearCallback(&BulletWorld::NearCallback);
   world_->setGravity(btVector3(0.0f, kGravity, 0.0f));
   // Overlaps are undone by position alone: pushing them apart by velocity makes a ball that
   // hits a wall bounce off it, at any restitution.
@@ -233,6 +237,7 @@ void BulletWorld::Refresh(Body& body, Collider& collider, RigidBody* rigidBody) 
   rigid.setRestitution(collider.restitution);
 
   body.movedByCode = moved && !fresh;
+  body.still = kind != Kind::Dynamic && !moved;
   switch (kind) {
     case Kind::Static:
       body.sweep = false;
@@ -360,6 +365,25 @@ void BulletWorld::ForgetFreedObjects() {
   });
 }
 
+bool BulletWorld::IsStill(const btCollisionObject& object) {
+  return static_cast<const Body*>(object.getUserPointer())->still;
+}
+
+void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                               const btDispatcherInfo& info) {
+  // Two bodies that stayed where they were have the contacts the last search found for them,
+  // and the same search would find them again. The filter keeps solids that physics does not
+  // move apart, so one of the two is a trigger: the overlaps of course pieces with the track and
+  // with each other cost nothing while they rest.
+  const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (pair.m_algorithm != nullptr && IsStill(a) && IsStill(b) &&
+      dispatcher.needsCollision(&a, &b)) {
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
 void BulletWorld::ForgetStaleContacts() {
   // A manifold keeps a point until the bodies drift apart sideways, so a body that passes
   // through a trigger, or that code puts through something, would stay inside it. Those start
@@ -374,6 +398,7 @@ void BulletWorld::ForgetStaleContacts() {
     if (manifold->getNumContacts() == 0 || world_->IsPredictive(manifold)) continue;
     const btCollisionObject* a = manifold->getBody0();
     const btCollisionObject* b = manifold->getBody1();
+    if (IsStill(*a) && IsStill(*b)) continue;  // nothing went through anything
     if (!a->hasContactResponse() || !b->hasContactResponse() || movedByCode(a) || movedByCode(b)) {
       manifold->clearManifold();
     }
@@ -415,7 +440,9 @@ void BulletWorld::Gather() {
     }
   }
   // Manifolds see the bodies where the step began; a trigger crossed within the step is found
-  // by sweeping each moving body from there to where it ended.
+  // by sweeping each moving body from there to where it ended. What the manifolds already
+  // report touching needs no sweep: the clean-up zone rests on the track all along.
+  std::ranges::sort(current_);
   for (const auto& body : bodies_) {
     if (!body->sweep) continue;
     const btTransform& to = body->rigid->getWorldTransform();
@@ -423,8 +450,15 @@ void BulletWorld::Gather() {
     // Swept at the end's orientation: casting a spinning ball's turn slows the cast to a crawl,
     // and a sphere is the same either way (a box nearly so over one step).
     const btTransform from(to.getBasis(), body->sweepFrom.getOrigin());
+    touchScratch_.clear();
+    for (const PairKey& pair : current_) {
+      if (!pair.trigger) continue;
+      if (pair.first == body->id) touchScratch_.push_back(pair.second);
+      if (pair.second == body->id) touchScratch_.push_back(pair.first);
+    }
+    std::ranges::sort(touchScratch_);
     hitScratch_.clear();
-    TriggerSweepCallback callback(*body->rigid, hitScratch_);
+    TriggerSweepCallback callback(*body->rigid, touchScratch_, hitScratch_);
     world_->convexSweepTest(static_cast<const btConvexShape*>(body->shape.get()), from, to,
                             callback);
     for (int other : hitScratch_) add(body->id, other, true);

@@ -13,6 +13,9 @@
 #include "platform/Vector3.h"
 
 class btBroadphaseInterface;
+struct btBroadphasePair;
+class btCollisionObject;
+struct btDispatcherInfo;
 class btCollisionWorld;
 struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
@@ -92,6 +95,9 @@ class BulletWorld final : public PhysicsWorld {
   void SetMass(Body& body, float mass);
   Body* Join(RigidBody& rigidBody);
   void RemoveIf(const std::function<bool(const Body&)>& leaves);
+  static bool IsStill(const btCollisionObject& object);
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                           const btDispatcherInfo& info);
   void ForgetStaleContacts();
   void WriteBack();
   void Gather();
@@ -123,6 +129,7 @@ class BulletWorld final : public PhysicsWorld {
   std::vector<PairKey> current_;
   std::vector<Collider*> colliderScratch_;
   std::vector<int> hitScratch_;
+  std::vector<int> touchScratch_;
   std::vector<const GameObject*> objectScratch_;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -7,11 +9,13 @@
 namespace rollway {
 
 // Collects the user index of every object a swept body meets on its way where one side is a
-// trigger. Returning the unchanged closest fraction keeps the sweep going past the first hit.
+// trigger, leaving out those it is known to touch already (ascending user indices). Returning
+// the unchanged closest fraction keeps the sweep going past the first hit.
 class TriggerSweepCallback final : public btCollisionWorld::ConvexResultCallback {
  public:
-  TriggerSweepCallback(const btCollisionObject& self, std::vector<int>& hits)
-      : self_(self), selfIsTrigger_(!self.hasContactResponse()), hits_(hits) {
+  TriggerSweepCallback(const btCollisionObject& self, std::span<const int> touching,
+                       std::vector<int>& hits)
+      : self_(self), selfIsTrigger_(!self.hasContactResponse()), touching_(touching), hits_(hits) {
     m_collisionFilterGroup = self.getBroadphaseHandle()->m_collisionFilterGroup;
     m_collisionFilterMask = self.getBroadphaseHandle()->m_collisionFilterMask;
   }
@@ -19,7 +23,8 @@ class TriggerSweepCallback final : public btCollisionWorld::ConvexResultCallback
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (other == &self_ || !ConvexResultCallback::needsCollision(proxy)) return false;
-    return selfIsTrigger_ || !other->hasContactResponse();
+    if (!selfIsTrigger_ && other->hasContactResponse()) return false;
+    return !std::ranges::binary_search(touching_, other->getUserIndex());
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
@@ -30,6 +35,7 @@ class TriggerSweepCallback final : public btCollisionWorld::ConvexResultCallback
  private:
   const btCollisionObject& self_;
   bool selfIsTrigger_;
+  std::span<const int> touching_;
   std::vector<int>& hits_;
 };
 
