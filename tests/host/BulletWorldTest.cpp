@@ -515,6 +515,39 @@ TEST_F(BulletWorldTest, KinematicBodyMeetsStaticTriggersAndAsATriggerStaticSolid
   }
 }
 
+TEST_F(BulletWorldTest, RestingOverlapsHoldUntilCodeMovesEitherSide) {
+  // A star on the track and a pass volume over it: still bodies that overlap from the start.
+  GameObject& ground = Box("Ground", {0.0f, -0.5f, 0.0f}, {6.0f, 1.0f, 40.0f});
+  GameObject& star = Box("Star", {0.0f, 0.2f, 0.0f}, {1.0f, 1.0f, 1.0f}, true);
+  auto& starLog = star.AddComponent<Recorder>();
+  GameObject& pass = Box("Pass", {0.0f, 1.0f, 0.0f}, {3.0f, 3.0f, 3.0f}, true);
+  auto& passLog = pass.AddComponent<Recorder>();
+  // The clean-up zone slides along the track, resting on it all the way.
+  GameObject& zone = Box("Zone", {0.0f, 0.0f, -15.0f}, {10.0f, 10.0f, 1.0f}, true);
+  zone.AddComponent<RigidBody>().isKinematic = true;
+  auto& zoneLog = zone.AddComponent<Recorder>();
+
+  Run(30);
+  EXPECT_EQ(starLog.events, (Events{"enter Ground", "enter Pass"}));
+  EXPECT_EQ(passLog.events, (Events{"enter Ground", "enter Star"}));
+  for (int i = 0; i < 10; ++i) {
+    zone.SetPosition({0.0f, 0.0f, -15.0f + 0.1f * float(i)});
+    Run(1);
+  }
+  EXPECT_EQ(zoneLog.events, (Events{"enter Ground"}));
+
+  star.SetPosition({0.0f, 0.2f, 10.0f});  // out of the pass volume, still on the track
+  Run(30);
+  EXPECT_EQ(starLog.events, (Events{"enter Ground", "enter Pass", "exit Pass"}));
+  ground.SetPosition({0.0f, -10.0f, 0.0f});  // the track moves away from under both
+  Run(1);
+  EXPECT_EQ(starLog.events, (Events{"enter Ground", "enter Pass", "exit Pass", "exit Ground"}));
+  EXPECT_EQ(passLog.events, (Events{"enter Ground", "enter Star", "exit Star", "exit Ground"}));
+  star.SetPosition({0.0f, 0.5f, 0.0f});  // and back into the pass volume
+  Run(30);
+  EXPECT_EQ(passLog.events.back(), "enter Star");
+}
+
 TEST_F(BulletWorldTest, FastBallNeverTunnelsThroughAThinSolidBox) {
   auto& wallLog = Box("Wall", {0.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 0.1f}).AddComponent<Recorder>();
   std::mt19937 rng(20240611);
