@@ -19,6 +19,12 @@ void SceneFixture::Relaunch() {
   engine_.reset();
   engine_ = std::make_unique<Engine>(
       std::make_unique<SqlitePreferences>(folder_.Path() / kPreferencesFileName), 1);
+  UseServices({});
+}
+
+void SceneFixture::UseServices(LocalServiceOptions options) {
+  options.debug = &serviceDebug_;
+  engine_->UseLocalServices(std::make_unique<LocalServices>(folder_.Path(), options));
 }
 
 void SceneFixture::RunFrames(int count, float realDelta) {

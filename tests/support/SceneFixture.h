@@ -1,12 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "host/Engine.h"
+#include "host/LocalServices.h"
 #include "platform/Log.h"
 #include "support/TempFolder.h"
 
@@ -31,7 +33,13 @@ class SceneFixture : public ::testing::Test {
   void RunFrames(int count, float realDelta = kFrame);
   // A new engine on the same data folder, as the next launch of the game.
   void Relaunch();
+  // Outside-service layers set up otherwise, on the same data folder; before LoadScene.
+  void UseServices(LocalServiceOptions options);
+  LocalServices& Layers() { return engine_->GetLocalServices(); }
+  // What the game-services layer wrote to its own debug output.
+  std::string ServiceDebug() const { return serviceDebug_.str(); }
   std::vector<std::string> LogLines() const { return log_->Texts(); }
+  std::vector<MemoryLogSink::Line> LogEntries() const { return log_->Lines(); }
   void ClearLog() { log_->Clear(); }
 
   TempFolder folder_;
@@ -39,6 +47,7 @@ class SceneFixture : public ::testing::Test {
  private:
   std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
   ScopedLogSink logScope_{log_};
+  std::ostringstream serviceDebug_;
   std::unique_ptr<Engine> engine_;
 };
 

@@ -67,6 +67,16 @@ const HeadlessOption kOptions[] = {
     {"--autoplay", "", "a bot plays the run", SetFlag<&HeadlessOptions::autoplay>},
     {"--continue", "", "with --autoplay: press \"Save Me\" 60 frames after every game over",
      SetFlag<&HeadlessOptions::continueAfterGameOver>},
+    {"--signin", "fail|succeed", "how the local game services answer a sign-in (default succeed)",
+     [](HeadlessOptions& o, const std::string& v) {
+       if (v != "fail" && v != "succeed") {
+         throw UsageError("option --signin: " + Quoted(v) + " is neither fail nor succeed");
+       }
+       o.signInFails = v == "fail";
+     }},
+    {"--analytics-status", "NAME",
+     "the analytics dependency status (default Available, the only usable one)",
+     [](HeadlessOptions& o, const std::string& v) { o.analyticsStatus = v; }},
 };
 
 }  // namespace

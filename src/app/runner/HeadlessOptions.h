@@ -24,6 +24,8 @@ struct HeadlessOptions {
   bool sound = false;  // through the sound device, in real time, instead of recorded
   bool autoplay = false;
   bool continueAfterGameOver = false;  // with autoplay: "Save Me" after every game over
+  bool signInFails = false;
+  std::string analyticsStatus = "Available";
 };
 
 // With no --frames, the longest a run, a wait or a held tap may last, in frames.

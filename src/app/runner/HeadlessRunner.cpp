@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "host/DataFolder.h"
 #include "host/Engine.h"
 #include "host/FrameLog.h"
+#include "host/LocalServices.h"
 #include "host/LogSinks.h"
 #include "host/ParticleSimulator.h"
 #include "host/PngScreenCapture.h"
@@ -94,6 +96,10 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     CaptureRenderer captureRenderer(engine, capture);
     ParticleSimulator particles;
     engine.GetServices().capture = &capture;
+    engine.UseLocalServices(std::make_unique<LocalServices>(
+        dataDir, LocalServiceOptions{.signInSucceeds = !options.signInFails,
+                                     .analyticsStatus = options.analyticsStatus,
+                                     .debug = &std::cerr}));
     engine.OnEndOfFrame([&] { particles.Step(engine.GetScene(), engine.GetClock().DeltaTime()); });
     engine.OnRender([&] { captureRenderer.RenderIfCapturing(); });
     if (options.sound && UseSoundDevice(engine, errors)) KeepRealTime(engine, options.dt);

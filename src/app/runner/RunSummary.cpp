@@ -64,6 +64,13 @@ std::map<std::string, WidgetSummary> CollectWidgets(const Scene& scene) {
   return summary;
 }
 
+Json JsonOf(const RecordingShareSheet::Call& share) {
+  return {{"text", EscapeInvalidUtf8(share.text)},  {"path", EscapeInvalidUtf8(share.path)},
+          {"link", EscapeInvalidUtf8(share.link)},  {"subject", EscapeInvalidUtf8(share.subject)},
+          {"mime", EscapeInvalidUtf8(share.mime)},  {"chooser", share.chooser},
+          {"title", EscapeInvalidUtf8(share.title)}};
+}
+
 }  // namespace
 
 RunSummary CollectSummary(Engine& engine, std::int64_t frames) {
@@ -83,6 +90,8 @@ RunSummary CollectSummary(Engine& engine, std::int64_t frames) {
   }
   if (const auto* ui = scene.FindComponent<UIManager>()) summary.isGameOver = ui->isGameOver;
   summary.ui = CollectWidgets(scene);
+  summary.shares = engine.GetLocalServices().Shares().Calls();
+  summary.services = engine.GetLocalServices().Calls().List();
   return summary;
 }
 
@@ -100,6 +109,10 @@ std::string ToJson(const RunSummary& s) {
   for (const auto& [key, value] : s.prefs) prefs[EscapeInvalidUtf8(key)] = value;
   Json& ui = json["ui"] = Json::object();
   for (const auto& [name, widget] : s.ui) ui[EscapeInvalidUtf8(name)] = JsonOf(widget);
+  Json& shares = json["shares"] = Json::array();
+  for (const auto& share : s.shares) shares.push_back(JsonOf(share));
+  Json& services = json["services"] = Json::array();
+  for (const auto& call : s.services) services.push_back(EscapeInvalidUtf8(call));
   return json.dump(2) + "\n";
 }
 

@@ -4,7 +4,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "host/RecordingShareSheet.h"
 #include "platform/Vector3.h"
 
 namespace rollway {
@@ -29,6 +31,9 @@ struct RunSummary {
   Vector3 ball;
   std::map<std::string, std::int32_t> prefs;
   std::map<std::string, WidgetSummary> ui;
+  std::vector<RecordingShareSheet::Call> shares;
+  // Every call into the outside-service layers, in order.
+  std::vector<std::string> services;
 };
 
 RunSummary CollectSummary(Engine& engine, std::int64_t frames);

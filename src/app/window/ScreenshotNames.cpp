@@ -7,7 +7,7 @@ namespace rollway {
 std::string ScreenshotNames::Next(const std::tm& localTime) {
   std::array<char, 32> stamp{};
   std::strftime(stamp.data(), stamp.size(), "%Y-%m-%d-%H%M%S", &localTime);
-  const std::string base = std::string("screenshot-") + stamp.data();
+  const std::string base = prefix_ + stamp.data();
   std::string name = base + ".png";
   std::error_code error;
   for (int n = 2; given_.contains(name) || std::filesystem::exists(folder_ / name, error); ++n) {

@@ -15,12 +15,15 @@
 #include "app/window/WindowIcon.h"
 #include "app/window/WindowedOptions.h"
 #include "host/DataFolder.h"
+#include "host/DesktopShareSheet.h"
 #include "host/Engine.h"
 #include "host/FrameLog.h"
 #include "host/FramePacer.h"
 #include "host/GlesRenderer.h"
+#include "host/LocalServices.h"
 #include "host/LogSinks.h"
 #include "host/ParticleSimulator.h"
+#include "host/PicturesFolder.h"
 #include "host/PngScreenCapture.h"
 #include "host/SdlGlWindow.h"
 #include "host/SdlTouchInput.h"
@@ -85,10 +88,16 @@ class GameWindow {
                 std::random_device{}()),
         capture_(dataDir),
         screenshotNames_(dataDir),
-        renderer_(window_.IsGles()) {
+        renderer_(window_.IsGles()),
+        sharedNames_(PicturesFolder(), "rollway-"),
+        shareSheet_(
+            engine_.GetNotices(), PicturesFolder(),
+            [this] { return sharedNames_.Next(LocalNow()); }, CopyToSdlClipboard) {
     window_.SetIcon(DrawWindowIcon(kIconSize), kIconSize, kIconSize);
     engine_.AttachTouch(touch_);
     engine_.GetServices().capture = &capture_;
+    engine_.UseLocalServices(std::make_unique<LocalServices>(dataDir, LocalServiceOptions{}));
+    engine_.GetServices().shareSheet = &shareSheet_;
     engine_.OnInput([this] { touch_.BeginFrame(engine_.GetClock().RealDeltaTime()); });
     engine_.OnEndOfFrame(
         [this] { particles_.Step(engine_.GetScene(), engine_.GetClock().DeltaTime()); });
@@ -155,11 +164,15 @@ class GameWindow {
     return true;
   }
 
-  void TakeScreenshot() {
+  static std::tm LocalNow() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string name = screenshotNames_.Next(local);
+    return local;
+  }
+
+  void TakeScreenshot() {
+    const std::string name = screenshotNames_.Next(LocalNow());
     screenshots_.insert(name);
     capture_.CaptureScreenshot(name);
   }
@@ -200,6 +213,8 @@ class GameWindow {
   ParticleSimulator particles_;
   FramePacer pacer_;
   FpsMeter fps_;
+  ScreenshotNames sharedNames_;  // of shared pictures, in the pictures folder
+  DesktopShareSheet shareSheet_;
 };
 
 }  // namespace
