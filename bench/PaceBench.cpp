@@ -22,8 +22,8 @@ using namespace rollway;
 using bench::RunningGame;
 
 constexpr std::array<int, 4> kScores = {0, 100, 300, 1000};
-constexpr int kBand = 50;  // speed near score S: the mean while the score is from S to S + 50
-constexpr float kRunUp = 2.0f;          // seconds from standstill left out of score 0
+constexpr int kBand = 50;       // speed near score S: the mean while the score is from S to S + 50
+constexpr float kRunUp = 2.0f;  // seconds from standstill left out of score 0
 constexpr std::int64_t kMaxFrames = 60 * 60 * 40;  // forty minutes of play at most
 
 struct Mean {

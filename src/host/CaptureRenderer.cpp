@@ -1,6 +1,9 @@
 #include "host/CaptureRenderer.h"
 
+#include <cmath>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "host/Engine.h"
 #include "host/GlesRenderer.h"
@@ -16,8 +19,10 @@ struct OffscreenGl {
   GlesRenderer renderer;
 };
 
-OffscreenGl* MakeOffscreenGl() {
+OffscreenGl* MakeOffscreenGl(int width, int height) {
   WindowOptions options;
+  options.width = width;
+  options.height = height;
   options.offscreen = true;
   try {
     return new OffscreenGl(options);
@@ -27,10 +32,13 @@ OffscreenGl* MakeOffscreenGl() {
   }
 }
 
-// Never torn down: a GL driver unloaded at exit leaves its allocations looking leaked, and a
-// context per run would cost more than the frames it renders.
-OffscreenGl& SharedOffscreenGl() {
-  static OffscreenGl* const gl = MakeOffscreenGl();
+// One surface per screen size, never torn down: a GL driver unloaded at exit leaves its
+// allocations looking leaked, and a context per run would cost more than the frames it renders.
+OffscreenGl& SharedOffscreenGl(int width, int height) {
+  static std::map<std::pair<int, int>, OffscreenGl*> surfaces;
+  OffscreenGl*& gl = surfaces[{width, height}];
+  if (gl == nullptr) gl = MakeOffscreenGl(width, height);
+  gl->window.MakeCurrent();
   return *gl;
 }
 
@@ -38,13 +46,12 @@ OffscreenGl& SharedOffscreenGl() {
 
 void CaptureRenderer::RenderIfCapturing() {
   if (!capture_.Pending()) return;
-  OffscreenGl& gl = SharedOffscreenGl();
-  Screen& screen = engine_.GetScreen();
-  const Vector2 size = gl.window.DrawableSize();
-  screen.width = size.x;
-  screen.height = size.y;
+  const Screen& screen = engine_.GetScreen();
+  const int width = static_cast<int>(std::lround(screen.width));
+  const int height = static_cast<int>(std::lround(screen.height));
+  OffscreenGl& gl = SharedOffscreenGl(width, height);
   gl.renderer.Render(engine_.GetScene(), screen);
-  capture_.WritePending(static_cast<int>(size.x), static_cast<int>(size.y));
+  capture_.WritePending(width, height);
 }
 
 }  // namespace rollway

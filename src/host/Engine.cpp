@@ -54,6 +54,9 @@ void Engine::AttachTouch(TouchInput& touch) {
 }
 
 void Engine::RunFrame(float realDelta) {
+  const std::uint64_t load = scene_->LoadCount();
+  const bool scenesFirstFrame = load != lastFrameLoad_;
+  lastFrameLoad_ = load;
   clock_.BeginFrame(realDelta);
   localServices_->DeliverCompletions();
   for (auto& stage : inputStages_) stage();
@@ -72,6 +75,10 @@ void Engine::RunFrame(float realDelta) {
   if (paused && !wasPaused_) preferences_->Checkpoint();
   wasPaused_ = paused;
 
+  // A scene's first frame is not shown: its colour animations take their first colours during
+  // it, after its frame hooks. Nor is a scene loaded at the end of this frame, before any of its
+  // frames. The screen keeps the last frame shown.
+  if (scenesFirstFrame || scene_->LoadCount() != load) return;
   for (auto& stage : renderStages_) stage();
 }
 

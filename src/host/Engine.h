@@ -59,6 +59,7 @@ class Engine {
   // Backends hook themselves into the loop's stages.
   void OnInput(std::function<void()> stage) { inputStages_.push_back(std::move(stage)); }
   void OnEndOfFrame(std::function<void()> stage) { endStages_.push_back(std::move(stage)); }
+  // Render stages run only for frames that are shown (see RunFrame).
   void OnRender(std::function<void()> stage) { renderStages_.push_back(std::move(stage)); }
 
   void LoadScene(Scene::Builder builder);
@@ -83,6 +84,7 @@ class Engine {
   std::unique_ptr<BulletWorld> physics_;
   float physicsAccumulator_ = 0.0f;
   bool wasPaused_ = false;
+  std::uint64_t lastFrameLoad_ = 0;
   std::vector<std::function<void()>> inputStages_;
   std::vector<std::function<void()>> endStages_;
   std::vector<std::function<void()>> renderStages_;

@@ -1,5 +1,7 @@
 #include "host/GlMeshCache.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace rollway {
@@ -34,6 +36,7 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
     const Vector3 n = i < mesh.normals.size() ? mesh.normals[i] : Vector3::Up();
     const Vector2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vector2{};
     vertices[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}};
+    entry.radius = std::max(entry.radius, std::sqrt(p.SquaredLength()));
   }
   glGenVertexArrays(1, &entry.vertexArray);
   glGenBuffers(2, entry.buffers);

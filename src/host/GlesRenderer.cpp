@@ -10,13 +10,16 @@ GlesRenderer::GlesRenderer(bool gles) : world_(gles, textures_), ui_(gles, textu
   glCullFace(GL_BACK);
 }
 
-void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
+void GlesRenderer::Clear(Color background, const Screen& screen) {
   glViewport(0, 0, static_cast<GLsizei>(screen.width), static_cast<GLsizei>(screen.height));
-  const Camera* camera = Camera::Main(scene);
-  const Color background = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
   glClearColor(background.r, background.g, background.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
+  const Camera* camera = Camera::Main(scene);
+  Clear(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f}, screen);
   if (camera != nullptr && screen.height > 0.0f) {
     world_.Draw(scene, *camera, screen.width / screen.height);
   }

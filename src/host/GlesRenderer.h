@@ -3,6 +3,7 @@
 #include "host/GlTextureCache.h"
 #include "host/UiRenderer.h"
 #include "host/WorldRenderer.h"
+#include "platform/Color.h"
 
 namespace rollway {
 
@@ -16,6 +17,8 @@ class GlesRenderer {
   explicit GlesRenderer(bool gles);
 
   void Render(const Scene& scene, const Screen& screen);
+  // The whole screen in one colour, before there is a scene to show.
+  void Clear(Color background, const Screen& screen);
 
  private:
   GlTextureCache textures_;

@@ -12,8 +12,6 @@ namespace rollway {
 // queued phase holds still, as a real one does.
 class ScriptedTouchInput final : public TouchInput {
  public:
-  static constexpr Vector2 kScreenCentre{360.0f, 640.0f};
-
   void Began(Vector2 position);
   void Moved(Vector2 delta);
   void Stationary();
@@ -43,7 +41,7 @@ class ScriptedTouchInput final : public TouchInput {
   std::int64_t queuedFrames_ = 0;
   std::optional<Touch> current_;
   bool down_ = false;
-  Vector2 position_ = kScreenCentre;
+  Vector2 position_;
 };
 
 }  // namespace rollway

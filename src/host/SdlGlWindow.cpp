@@ -98,6 +98,8 @@ Vector2 SdlGlWindow::DrawableSize() const {
 
 void SdlGlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
+void SdlGlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
 void SdlGlWindow::SetFullscreen(bool fullscreen) {
   if (fullscreen == IsFullscreen()) return;
   if (fullscreen) Remember();

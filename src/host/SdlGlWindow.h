@@ -37,6 +37,8 @@ class SdlGlWindow {
   // In pixels, which on a high-DPI display are more than the window's size in points.
   Vector2 DrawableSize() const;
   void Swap();
+  // Makes this window's context the current one, where several exist.
+  void MakeCurrent();
 
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const;

@@ -50,13 +50,8 @@ void PointerDown(GameObject& target) {
 
 }  // namespace
 
-Vector2 UiInput::ToScreen(Vector2 touchPoint) const {
-  return touchPoint * (screen_.width / kTouchUnitsAcross);
-}
-
 Vector2 UiInput::TouchPointAtCentre(const GameObject& object) const {
-  const Vector2 centre = object.GetComponent<RectTransform>()->Rect(screen_).Center();
-  return centre * (kTouchUnitsAcross / screen_.width);
+  return screen_.ToTouchUnits(object.GetComponent<RectTransform>()->Rect(screen_).Center());
 }
 
 GameObject* UiInput::HitAt(Vector2 screenPoint) const {
@@ -74,7 +69,7 @@ void UiInput::Update() {
   if (!IsAlive(pressed_)) pressed_ = nullptr;
   if (touch_.TouchCount() <= 0) return;
   const Touch touch = touch_.GetTouch(0);
-  const Vector2 point = ToScreen(touch.position);
+  const Vector2 point = screen_.ToPixels(touch.position);
   if (touch.phase == TouchPhase::Began) {
     GameObject* hit = HitAt(point);
     GameObject* widget = WidgetOf(hit);

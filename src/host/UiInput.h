@@ -32,7 +32,6 @@ class UiInput final : public UiSelection {
 
  private:
   bool IsAlive(const GameObject* object) const;
-  Vector2 ToScreen(Vector2 touchPoint) const;
 
   Scene& scene_;
   const TouchInput& touch_;

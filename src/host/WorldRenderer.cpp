@@ -130,8 +130,13 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect)
   auto add = [&](const MeshPtr& mesh, const MaterialPtr& material, const glm::mat4& model) {
     if (!mesh || !material || mesh->indices.empty()) return;
     const float distance = glm::distance(glm::vec3(model[3]), eyePosition);
-    if (distance - 50.0f > camera.farClipPlane) return;
-    DrawItem item{&meshes_.Get(mesh), material.get(), model, distance};
+    const GlMeshCache::Entry& entry = meshes_.Get(mesh);
+    // Scaled by the largest axis: a long ground piece reaches far from its centre.
+    const float scale =
+        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                  glm::length(glm::vec3(model[2]))});
+    if (distance - entry.radius * scale > camera.farClipPlane) return;
+    DrawItem item{&entry, material.get(), model, distance};
     (material->color.a < 0.999f ? transparent : opaque).push_back(item);
   };
   for (MeshRenderer* renderer : scene.FindComponents<MeshRenderer>()) {

@@ -4,6 +4,11 @@
 
 namespace rollway {
 
+ImageRect ToImageRect(const ScreenRect& rect, const Screen& screen) {
+  const Vector2 size = rect.Size();
+  return {rect.min.x, screen.height - rect.max.y, size.x, size.y};
+}
+
 ScreenRect RectTransform::Rect(const Screen& screen) const {
   ScreenRect parent{{0.0f, 0.0f}, {screen.width, screen.height}};
   for (const GameObject* up = Object().Parent(); up != nullptr; up = up->Parent()) {

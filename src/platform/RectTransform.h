@@ -17,6 +17,16 @@ struct ScreenRect {
   Vector2 Size() const { return max - min; }
 };
 
+// A rectangle as a captured image names it: its top-left corner and its size, in pixels, y
+// growing downwards from the top.
+struct ImageRect {
+  float x = 0.0f;
+  float y = 0.0f;
+  float w = 0.0f;
+  float h = 0.0f;
+};
+ImageRect ToImageRect(const ScreenRect& rect, const Screen& screen);
+
 // Where a UI object sits. `anchor` is a point of the parent's rectangle (the screen for a
 // root), from (0, 0) bottom-left to (1, 1) top-right; `offset` and `size` are in reference
 // units. `stretch` makes it cover the parent instead of having a size.

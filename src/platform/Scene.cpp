@@ -116,6 +116,7 @@ void Scene::DestroyNow(GameObject& object) {
 
 void Scene::Load(Builder builder) {
   builder_ = std::move(builder);
+  ++loadCount_;
   ++deferCreation_;
   builder_(*this);
   --deferCreation_;

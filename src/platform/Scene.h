@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ class Scene {
   // Reloads at the end of the frame: all but the surviving objects are destroyed and the
   // builder runs again.
   void RequestReload() { reloadRequested_ = true; }
+  // How many times the scene has been loaded, reloads included.
+  std::uint64_t LoadCount() const { return loadCount_; }
 
   GameObject* Find(std::string_view name) const;
   template <class T>
@@ -79,6 +82,7 @@ class Scene {
   Builder builder_;
   int deferCreation_ = 0;  // while building or copying, creation hooks wait
   bool reloadRequested_ = false;
+  std::uint64_t loadCount_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
   std::vector<Component*> awaitingCreate_;

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/TouchInput.h"
+
 namespace rollway {
 
 float Screen::UiScale() const { return std::min(width / kReference.x, height / kReference.y); }
+
+Vector2 Screen::ToTouchUnits(Vector2 pixel) const { return pixel * (kTouchUnitsAcross / width); }
+
+Vector2 Screen::ToPixels(Vector2 touch) const { return touch * (width / kTouchUnitsAcross); }
 
 }  // namespace rollway

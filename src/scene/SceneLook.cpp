@@ -10,7 +10,9 @@
 #include "platform/Scene.h"
 #include "presentation/BackgroundColor.h"
 #include "presentation/ColorManager.h"
+#include "presentation/TrackFraming.h"
 #include "presentation/TrailScroll.h"
+#include "scene/Tuning.h"
 #include "scene/assets/GameAssets.h"
 #include "scene/assets/Palette.h"
 
@@ -44,6 +46,14 @@ void BuildCamera(Scene& scene, GameObject& ball) {
   follow.lockX = true;  // steering does not swing the view
   follow.lockY = true;  // nor does a jump or a fall off the track
   follow.damping = 0.08f;
+  // Both walls and a ball jumping beside either of them, at any window shape.
+  auto& framing = object.AddComponent<TrackFraming>();
+  framing.target = &ball;
+  framing.halfWidth = tuning::kTrackWidth * 0.5f + tuning::kWallThickness + 0.1f;
+  framing.lowest = 0.0f;
+  framing.highest = 2.7f;
+  framing.reach = tuning::kBallRadius;
+  framing.minFieldOfView = 60.0f;
   auto& background = object.AddComponent<BackgroundColor>();
   background.colors = {palette::kDuskPurple, palette::kDuskTeal, palette::kDuskRose,
                        palette::kDuskBlue};

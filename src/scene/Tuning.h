@@ -6,7 +6,9 @@ namespace rollway::tuning {
 // jump can still fall off the track.
 inline constexpr float kLaneSpacing = 2.0f;
 inline constexpr float kTrackWidth = 7.0f;
-inline constexpr float kTrackLength = 240.0f;  // one piece: 40 units of track always behind
+// One piece, one collider: it leapfrogs so that at least a sixth of it, 200 units, lies ahead of
+// the ball, beyond the camera's far plane; as much always lies behind.
+inline constexpr float kTrackLength = 1200.0f;
 inline constexpr float kWallHeight = 0.6f;
 inline constexpr float kWallThickness = 0.4f;
 

@@ -57,8 +57,9 @@ int main(int argc, char** argv) {
   const Region regions[] = {
       // Below the ball, the track fills the middle of the screen.
       {"track", 160, 1020, 560, 1270, IsTrack, 0.6},
-      // The pearl ball rolls in the lower half, wherever steering has put it.
-      {"ball", 0, 640, 720, 1180, IsWhite, 0.004},
+      // The pearl ball rolls in the lower half, wherever steering has put it; the view is wide
+      // enough for both walls, so the ball is about 80 pixels across.
+      {"ball", 0, 640, 720, 1180, IsWhite, 0.002},
       // The score, in white, at the top centre.
       {"score", 200, 20, 520, 180, IsWhite, 0.03},
   };

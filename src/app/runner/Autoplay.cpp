@@ -122,7 +122,7 @@ void Autoplay::Steer(const Plan& plan) {
   const auto* input = scene.FindComponent<InputManager>();
   const auto* body = player->Object().GetComponent<RigidBody>();
   if (!fingerDown_) {
-    touch_.Began(ScriptedTouchInput::kScreenCentre);
+    touch_.Began(engine_.GetScreen().TouchCentre());
     fingerDown_ = true;
     return;
   }

@@ -23,6 +23,21 @@ std::int64_t RequireInteger(std::string_view option, const std::string& value, s
   return *parsed;
 }
 
+// "WxH", each side a whole number of pixels that a GL surface can have.
+void SetSize(HeadlessOptions& options, const std::string& value) {
+  constexpr std::int64_t kMin = 16;
+  constexpr std::int64_t kMax = 8192;
+  const auto x = value.find('x');
+  const auto width = x == std::string::npos ? std::nullopt : ParseInteger(value.substr(0, x));
+  const auto height = x == std::string::npos ? std::nullopt : ParseInteger(value.substr(x + 1));
+  if (!width || !height || *width < kMin || *width > kMax || *height < kMin || *height > kMax) {
+    throw UsageError("option --size: " + Quoted(value) + " is not WIDTHxHEIGHT in pixels, each from " +
+                     std::to_string(kMin) + " to " + std::to_string(kMax));
+  }
+  options.width = static_cast<int>(*width);
+  options.height = static_cast<int>(*height);
+}
+
 template <auto Member>
 void SetPath(HeadlessOptions& options, const std::string& value) {
   options.*Member = value;
@@ -59,6 +74,8 @@ const HeadlessOption kOptions[] = {
      SetPath<&HeadlessOptions::summary>},
     {"--frame-log", "FILE", "write one timed line per frame to FILE",
      SetPath<&HeadlessOptions::frameLog>},
+    {"--size", "WxH", "the screen in pixels, for layout, touches and captures (default 720x1280)",
+     SetSize},
     {"--offline", "", "the network is not reachable", SetFlag<&HeadlessOptions::offline>},
     {"--running", "", "start as after a restart, with time running",
      SetFlag<&HeadlessOptions::running>},

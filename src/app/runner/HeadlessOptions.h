@@ -26,6 +26,9 @@ struct HeadlessOptions {
   bool continueAfterGameOver = false;  // with autoplay: "Save Me" after every game over
   bool signInFails = false;
   std::string analyticsStatus = "Available";
+  // The screen's size in pixels: UI layout, touch units and captures.
+  int width = 720;
+  int height = 1280;
 };
 
 // With no --frames, the longest a run, a wait or a held tap may last, in frames.

@@ -100,6 +100,8 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
         dataDir, LocalServiceOptions{.signInSucceeds = !options.signInFails,
                                      .analyticsStatus = options.analyticsStatus,
                                      .debug = &std::cerr}));
+    engine.GetScreen() =
+        Screen{static_cast<float>(options.width), static_cast<float>(options.height)};
     engine.OnEndOfFrame([&] { particles.Step(engine.GetScene(), engine.GetClock().DeltaTime()); });
     engine.OnRender([&] { captureRenderer.RenderIfCapturing(); });
     if (options.sound && UseSoundDevice(engine, errors)) KeepRealTime(engine, options.dt);

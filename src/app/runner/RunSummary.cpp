@@ -7,6 +7,7 @@
 #include "gameplay/PlayerManager.h"
 #include "host/Engine.h"
 #include "platform/Button.h"
+#include "platform/Collider.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/TextForm.h"
@@ -37,11 +38,15 @@ Json JsonOf(const WidgetSummary& widget) {
   Json json = {{"active", widget.active}};
   if (widget.text) json["text"] = EscapeInvalidUtf8(*widget.text);
   if (widget.interactable) json["interactable"] = *widget.interactable;
+  json["rect"] = {{"x", Number(widget.rect.x)},
+                  {"y", Number(widget.rect.y)},
+                  {"w", Number(widget.rect.w)},
+                  {"h", Number(widget.rect.h)}};
   return json;
 }
 
 // Widgets are listed by name; a name that several objects share is told apart by its parent.
-std::map<std::string, WidgetSummary> CollectWidgets(const Scene& scene) {
+std::map<std::string, WidgetSummary> CollectWidgets(const Scene& scene, const Screen& screen) {
   std::vector<const GameObject*> widgets;
   std::map<std::string, int> uses;
   for (const auto& object : scene.Objects()) {
@@ -55,6 +60,7 @@ std::map<std::string, WidgetSummary> CollectWidgets(const Scene& scene) {
     if (uses[key] > 1 && widget->Parent() != nullptr) key = widget->Parent()->Name() + "/" + key;
     WidgetSummary& entry = summary[key];
     entry.active = widget->ActiveInHierarchy();
+    entry.rect = ToImageRect(widget->GetComponent<RectTransform>()->Rect(screen), screen);
     if (const auto* text = widget->GetComponent<Text>()) entry.text = text->text;
     if (const auto* button = widget->GetComponent<Button>())
       entry.interactable = button->interactable;
@@ -87,9 +93,19 @@ RunSummary CollectSummary(Engine& engine, std::int64_t frames) {
   if (const auto* ball = scene.FindComponent<PlayerManager>()) {
     summary.attempts = ball->attempts;
     summary.ball = ball->Object().Position();
+    const auto* camera = Camera::Main(scene);
+    const auto* collider = ball->Object().GetComponent<Collider>();
+    if (camera != nullptr && collider != nullptr) {
+      const float radius = collider->WorldBounds().extents.x;
+      summary.ballScreen = camera->SphereToScreen(summary.ball, radius, engine.GetScreen());
+      if (summary.ballScreen) {
+        summary.ballScreen->centre.y = engine.GetScreen().height - summary.ballScreen->centre.y;
+      }
+    }
   }
+  summary.screen = engine.GetScreen();
   if (const auto* ui = scene.FindComponent<UIManager>()) summary.isGameOver = ui->isGameOver;
-  summary.ui = CollectWidgets(scene);
+  summary.ui = CollectWidgets(scene, summary.screen);
   summary.shares = engine.GetLocalServices().Shares().Calls();
   summary.services = engine.GetLocalServices().Calls().List();
   return summary;
@@ -105,6 +121,14 @@ std::string ToJson(const RunSummary& s) {
   json["attempts"] = Number(s.attempts);
   json["isGameOver"] = s.isGameOver;
   json["ball"] = JsonOf(s.ball);
+  json["screen"] = {{"w", Number(s.screen.width)}, {"h", Number(s.screen.height)}};
+  if (s.ballScreen) {
+    json["ballScreen"] = {{"x", Number(s.ballScreen->centre.x)},
+                          {"y", Number(s.ballScreen->centre.y)},
+                          {"r", Number(s.ballScreen->radius)}};
+  } else {
+    json["ballScreen"] = nullptr;
+  }
   Json& prefs = json["prefs"] = Json::object();
   for (const auto& [key, value] : s.prefs) prefs[EscapeInvalidUtf8(key)] = value;
   Json& ui = json["ui"] = Json::object();

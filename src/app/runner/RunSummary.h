@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "host/RecordingShareSheet.h"
+#include "platform/Camera.h"
+#include "platform/RectTransform.h"
+#include "platform/Screen.h"
 #include "platform/Vector3.h"
 
 namespace rollway {
@@ -17,6 +20,7 @@ struct WidgetSummary {
   bool active = false;
   std::optional<std::string> text;
   std::optional<bool> interactable;
+  ImageRect rect;
 };
 
 // What the headless runner reports at exit.
@@ -29,6 +33,9 @@ struct RunSummary {
   float attempts = 0.0f;
   bool isGameOver = false;
   Vector3 ball;
+  Screen screen;
+  // The ball's picture in image pixels (y downwards); none without a camera that sees it.
+  std::optional<ScreenCircle> ballScreen;
   std::map<std::string, std::int32_t> prefs;
   std::map<std::string, WidgetSummary> ui;
   std::vector<RecordingShareSheet::Call> shares;

@@ -81,7 +81,7 @@ void ScriptPlayer::Press(const ScriptLine& line, const std::string& name) {
   warnings_ << "rollway: " << Place(line) << ": '" << Printable(name)
             << "' is hidden or cannot be pressed now: touching the centre of its rect instead\n";
   touch_.Began(widget != nullptr ? ui.TouchPointAtCentre(*widget)
-                                 : ScriptedTouchInput::kScreenCentre);
+                                 : engine_.GetScreen().TouchCentre());
   touch_.Ended();
 }
 
@@ -102,7 +102,7 @@ void ScriptPlayer::Execute(const ScriptLine& line) {
           [&](const TouchCanceled&) { touch_.Canceled(); },
           [&](const Swipe& c) {
             constexpr int kMoveFrames = 4;
-            touch_.Began(ScriptedTouchInput::kScreenCentre);
+            touch_.Began(engine_.GetScreen().TouchCentre());
             for (int i = 0; i < kMoveFrames; ++i) {
               touch_.Moved({c.dx / kMoveFrames, c.dy / kMoveFrames});
             }
@@ -120,7 +120,7 @@ void ScriptPlayer::Execute(const ScriptLine& line) {
             waitFrames_ = 1;
           },
           [&](const Tap& c) {
-            touch_.Began(ScriptedTouchInput::kScreenCentre);
+            touch_.Began(engine_.GetScreen().TouchCentre());
             touch_.Hold(c.holdFrames);
             touch_.Ended();
           },

@@ -32,6 +32,7 @@
 #include "host/WindowPlacement.h"
 #include "platform/Notices.h"
 #include "scene/SceneZero.h"
+#include "scene/assets/Palette.h"
 
 namespace rollway {
 namespace {
@@ -106,8 +107,12 @@ class GameWindow {
       renderer_.Render(engine_.GetScene(), screen);
       TellOfScreenshots(
           capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height)));
+      window_.Swap();
     });
     FitScreen();
+    // The game's own colour while the scene is built, instead of an empty window.
+    renderer_.Clear(palette::kDuskPurple, engine_.GetScreen());
+    window_.Swap();
     UseSoundDevice(engine_, notes);
     engine_.LoadScene(BuildSceneZero);
   }
@@ -126,7 +131,6 @@ class GameWindow {
       controls_.BeforeFrame();
       FitScreen();
       engine_.RunFrame(static_cast<float>(delta));
-      window_.Swap();
       if (frameLog_) frameLog_->EndFrame();
       if (showFps_) {
         if (auto title = fps_.Frame(delta)) SDL_SetWindowTitle(window_.Handle(), title->c_str());
