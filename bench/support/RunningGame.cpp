@@ -31,7 +31,8 @@ RunningGame::RunningGame(std::uint32_t seed, bool autoplay) : folder_(MakeFolder
       [this] { particles_.Step(engine_->GetScene(), engine_->GetClock().DeltaTime()); });
   ImmortalVariables::isLevelRestarted = true;
   engine_->LoadScene(BuildSceneZero);
-  if (autoplay) bot_ = std::make_unique<Autoplay>(*engine_, touch_, /*continueAfterGameOver=*/false);
+  if (autoplay)
+    bot_ = std::make_unique<Autoplay>(*engine_, touch_, /*continueAfterGameOver=*/false);
 }
 
 RunningGame::~RunningGame() {

@@ -31,8 +31,9 @@ void SetSize(HeadlessOptions& options, const std::string& value) {
   const auto width = x == std::string::npos ? std::nullopt : ParseInteger(value.substr(0, x));
   const auto height = x == std::string::npos ? std::nullopt : ParseInteger(value.substr(x + 1));
   if (!width || !height || *width < kMin || *width > kMax || *height < kMin || *height > kMax) {
-    throw UsageError("option --size: " + Quoted(value) + " is not WIDTHxHEIGHT in pixels, each from " +
-                     std::to_string(kMin) + " to " + std::to_string(kMax));
+    throw UsageError("option --size: " + Quoted(value) +
+                     " is not WIDTHxHEIGHT in pixels, each from " + std::to_string(kMin) + " to " +
+                     std::to_string(kMax));
   }
   options.width = static_cast<int>(*width);
   options.height = static_cast<int>(*height);
