@@ -8,86 +8,29 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include "app/runner/Autoplay.h"
-#include "core/ImmortalVariables.h"
 #include "host/BulletWorld.h"
-#include "host/DataFolder.h"
 #include "host/Engine.h"
 #include "host/GlesRenderer.h"
-#include "host/ParticleSimulator.h"
-#include "host/ScriptedTouchInput.h"
 #include "host/SdlGlWindow.h"
-#include "host/SqlitePreferences.h"
-#include "host/UiInput.h"
 #include "platform/Clock.h"
-#include "scene/SceneZero.h"
 #include "support/BareBulletMirror.h"
+#include "support/RunningGame.h"
 #include "support/Spread.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace rollway;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class RunningGame {
- public:
-  explicit RunningGame(std::uint32_t seed = 7) : folder_(MakeFolder()) {
-    engine_ = std::make_unique<Engine>(
-        std::make_unique<SqlitePreferences>(folder_ / kPreferencesFileName), seed);
-    engine_->AttachTouch(touch_);
-    engine_->OnInput([this] { touch_.BeginFrame(); });
-    engine_->OnEndOfFrame(
-        [this] { particles_.Step(engine_->GetScene(), engine_->GetClock().DeltaTime()); });
-    ImmortalVariables::isLevelRestarted = true;
-    engine_->LoadScene(BuildSceneZero);
-    bot_ = std::make_unique<Autoplay>(*engine_, touch_, /*continueAfterGameOver=*/false);
-  }
-  ~RunningGame() {
-    engine_.reset();
-    fs::remove_all(folder_);
-  }
-
-  void Frame() {
-    BeforeFrame();
-    engine_->RunFrame(kFrame);
-  }
-
-  // The player's part of a frame: the bot's touch, or "Save Me" after a game over.
-  void BeforeFrame() {
-    if (engine_->GetClock().TimeScale() == 0.0f) {
-      if (GameObject* play = engine_->GetScene().Find("Play")) engine_->GetUiInput()->Press(*play);
-    }
-    bot_->BeforeFrame();
-  }
-
-  Engine& GetEngine() { return *engine_; }
-
- private:
-  static fs::path MakeFolder() {
-    std::string folder = (fs::temp_directory_path() / "rollway-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    return folder;
-  }
-
-  fs::path folder_;
-  ScriptedTouchInput touch_;
-  ParticleSimulator particles_;
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Autoplay> bot_;
-};
+using bench::RunningGame;
+constexpr float kFrame = RunningGame::kFrame;
 
 void BM_GameLogicAndPhysics(benchmark::State& state) {
   RunningGame game;

@@ -75,10 +75,10 @@ BENCHMARK(BM_AutoplayPace)->DenseRange(1, 5)->Iterations(1)->Unit(benchmark::kSe
 void BM_IdleBallLifetime(benchmark::State& state) {
   const auto seed = static_cast<std::uint32_t>(state.range(0));
   for (auto _ : state) {
-    RunningGame game(seed, /*autoplay=*/false);
+    RunningGame game(seed, RunningGame::Player::Nobody);
     Engine& engine = game.GetEngine();
     for (std::int64_t frame = 0; frame < kMaxFrames; ++frame) {
-      game.Frame(/*continueGameOver=*/false);
+      game.Frame();
       if (engine.GetScene().FindComponent<UIManager>()->isGameOver) break;
     }
     state.counters["seconds"] = engine.GetClock().TimeSinceLevelLoad();

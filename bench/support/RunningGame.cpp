@@ -22,7 +22,7 @@ std::filesystem::path MakeFolder() {
 
 }  // namespace
 
-RunningGame::RunningGame(std::uint32_t seed, bool autoplay) : folder_(MakeFolder()) {
+RunningGame::RunningGame(std::uint32_t seed, Player player) : folder_(MakeFolder()) {
   engine_ = std::make_unique<Engine>(
       std::make_unique<SqlitePreferences>(folder_ / kPreferencesFileName), seed);
   engine_->AttachTouch(touch_);
@@ -31,8 +31,9 @@ RunningGame::RunningGame(std::uint32_t seed, bool autoplay) : folder_(MakeFolder
       [this] { particles_.Step(engine_->GetScene(), engine_->GetClock().DeltaTime()); });
   ImmortalVariables::isLevelRestarted = true;
   engine_->LoadScene(BuildSceneZero);
-  if (autoplay)
+  if (player == Player::Bot) {
     bot_ = std::make_unique<Autoplay>(*engine_, touch_, /*continueAfterGameOver=*/false);
+  }
 }
 
 RunningGame::~RunningGame() {
@@ -40,12 +41,12 @@ RunningGame::~RunningGame() {
   std::filesystem::remove_all(folder_);
 }
 
-void RunningGame::Frame(bool continueGameOver) {
-  if (continueGameOver && engine_->GetClock().TimeScale() == 0.0f) {
+void RunningGame::BeforeFrame() {
+  if (!bot_) return;
+  if (engine_->GetClock().TimeScale() == 0.0f) {
     if (GameObject* play = engine_->GetScene().Find("Play")) engine_->GetUiInput()->Press(*play);
   }
-  if (bot_) bot_->BeforeFrame();
-  engine_->RunFrame(kFrame);
+  bot_->BeforeFrame();
 }
 
 }  // namespace rollway::bench

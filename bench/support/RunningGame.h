@@ -11,19 +11,24 @@
 
 namespace rollway::bench {
 
-// Scene 0 started running in a fresh data folder, played by the bot; a game over is continued
-// at once so the run never stops.
+// Scene 0 started running in a fresh data folder. The bot plays it and a game over is
+// continued at once ("Save Me"), so the run never stops; or nobody touches it at all.
 class RunningGame {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
+  enum class Player { Bot, Nobody };
 
-  explicit RunningGame(std::uint32_t seed = 7, bool autoplay = true);
+  explicit RunningGame(std::uint32_t seed = 7, Player player = Player::Bot);
   ~RunningGame();
   RunningGame(const RunningGame&) = delete;
   RunningGame& operator=(const RunningGame&) = delete;
 
-  // One frame; `continueGameOver` false leaves a game over standing.
-  void Frame(bool continueGameOver = true);
+  void Frame() {
+    BeforeFrame();
+    engine_->RunFrame(kFrame);
+  }
+  // The player's part of a frame: the bot's touch, or "Save Me" after a game over.
+  void BeforeFrame();
   Engine& GetEngine() { return *engine_; }
 
  private:
