@@ -1,12 +1,18 @@
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/Usage.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/window/WindowedGame.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
+  if (std::ranges::find(args, "--help") != args.end()) {
+    std::cout << rollway::UsageText();
+    return 0;
+  }
   if (!args.empty() && args.front() == "--headless") {
     return rollway::RunHeadless(std::span(args).subspan(1), std::cerr);
   }

@@ -1,16 +1,10 @@
 #include "app/runner/HeadlessOptions.h"
 
-#include <algorithm>
-#include <set>
-
 #include "app/runner/NumberParsing.h"
 #include "app/runner/UsageError.h"
-#include "platform/TextForm.h"
 
 namespace rollway {
 namespace {
-
-std::string Quoted(const std::string& text) { return "'" + Printable(text) + "'"; }
 
 std::int64_t RequireInteger(std::string_view option, const std::string& value, std::int64_t min,
                             std::int64_t max) {
@@ -37,16 +31,6 @@ void SetSize(HeadlessOptions& options, const std::string& value) {
   }
   options.width = static_cast<int>(*width);
   options.height = static_cast<int>(*height);
-}
-
-template <auto Member>
-void SetPath(HeadlessOptions& options, const std::string& value) {
-  options.*Member = value;
-}
-
-template <auto Member>
-void SetFlag(HeadlessOptions& options, const std::string&) {
-  options.*Member = true;
 }
 
 const HeadlessOption kOptions[] = {
@@ -102,21 +86,7 @@ const HeadlessOption kOptions[] = {
 std::span<const HeadlessOption> HeadlessOptionTable() { return kOptions; }
 
 HeadlessOptions ParseHeadlessOptions(std::span<const std::string> args) {
-  HeadlessOptions options;
-  std::set<std::string_view> seen;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const auto option = std::ranges::find(kOptions, arg, &HeadlessOption::name);
-    if (option == std::end(kOptions)) throw UsageError("unknown option " + Quoted(arg));
-    if (!seen.insert(option->name).second) throw UsageError("option " + arg + " is given twice");
-    std::string value;
-    if (!option->value.empty()) {
-      if (i + 1 >= args.size()) throw UsageError("option " + arg + " needs a value");
-      value = args[++i];
-      if (value.empty()) throw UsageError("option " + arg + " needs a non-empty value");
-    }
-    option->set(options, value);
-  }
+  HeadlessOptions options = ParseCommandLine(HeadlessOptionTable(), args);
   if (options.continueAfterGameOver && !options.autoplay) {
     throw UsageError("option --continue needs --autoplay");
   }

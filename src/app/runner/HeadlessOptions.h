@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "app/runner/OptionTable.h"
 
 namespace rollway {
 
@@ -34,14 +35,8 @@ struct HeadlessOptions {
 // With no --frames, the longest a run, a wait or a held tap may last, in frames.
 inline constexpr std::int64_t kMaxRunFrames = 100'000'000;
 
-// One option after "--headless". `value` names the option's value ("" for a flag); `set` gets
-// the value (empty for a flag) and throws UsageError when it is unusable.
-struct HeadlessOption {
-  std::string_view name;
-  std::string_view value;
-  std::string_view help;
-  std::function<void(HeadlessOptions&, const std::string&)> set;
-};
+// One option after "--headless".
+using HeadlessOption = CommandLineOption<HeadlessOptions>;
 
 // Every option, in the order a usage text lists them.
 std::span<const HeadlessOption> HeadlessOptionTable();

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
+
+#include "app/runner/OptionTable.h"
 
 namespace rollway {
 
@@ -16,16 +16,9 @@ struct WindowedOptions {
   bool showFps = false;
 };
 
-// One option of the windowed game. `value` names its value ("" for a flag); `set` gets the value
-// (empty for a flag).
-struct WindowedOption {
-  std::string_view name;
-  std::string_view value;
-  std::string_view help;
-  std::function<void(WindowedOptions&, const std::string&)> set;
-};
+using WindowedOption = CommandLineOption<WindowedOptions>;
 
-// Every option, in the order a usage text lists them.
+// Every option of the windowed game, in the order a usage text lists them.
 std::span<const WindowedOption> WindowedOptionTable();
 
 // Throws UsageError naming the bad option.
