@@ -10,6 +10,7 @@
 #include "app/runner/Script.h"
 #include "app/window/WindowedGame.h"
 #include "app/window/WindowedOptions.h"
+#include "support/FileText.h"
 
 namespace rollway {
 namespace {
@@ -49,6 +50,23 @@ TEST(UsageTest, AnUnknownOptionInEitherModePointsToHelp) {
               std::string::npos)
         << message;
   }
+}
+
+TEST(UsageTest, TheReadmeDocumentsEveryOptionOfBothModesAndEveryScriptCommand) {
+  const std::string readme =
+      testing::ReadFile(std::filesystem::path(ROLLWAY_SOURCE_DIR) / "README.md");
+  ASSERT_FALSE(readme.empty());
+  const auto documented = [&](std::string_view name) {
+    return readme.find("| `" + std::string(name)) != std::string::npos;
+  };
+  for (const auto& option : WindowedOptionTable())
+    EXPECT_TRUE(documented(option.name)) << option.name;
+  for (const auto& option : HeadlessOptionTable())
+    EXPECT_TRUE(documented(option.name)) << option.name;
+  for (const auto& command : ScriptCommandTable()) {
+    EXPECT_TRUE(documented(command.name)) << command.name;
+  }
+  EXPECT_TRUE(documented("--help"));
 }
 
 }  // namespace
