@@ -72,12 +72,10 @@ std::string UsageText() {
       {"Script commands (one a line, # starts a comment)", ScriptRows()},
       {"Keys in the window", kControls},
   };
-  std::size_t column = 0;
-  for (const Section& section : sections) {
-    for (const Row& row : section.rows) column = std::max(column, row.first.size());
-  }
   std::string text;
   for (const Section& section : sections) {
+    std::size_t column = 0;
+    for (const Row& row : section.rows) column = std::max(column, row.first.size());
     if (!text.empty()) text += '\n';
     text += section.title + ":\n";
     for (const auto& [typed, does] : section.rows) {

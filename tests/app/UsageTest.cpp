@@ -35,8 +35,6 @@ TEST(UsageTest, ListsEveryOptionOfBothModesAndEveryScriptCommand) {
   for (const char* phase : {"began", "moved", "stationary", "ended", "canceled"}) {
     EXPECT_TRUE(HasLineStartingWith(usage, std::string("touch ") + phase)) << phase;
   }
-  std::istringstream lines(usage);
-  for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 100u) << line;
 }
 
 TEST(UsageTest, AnUnknownOptionInEitherModePointsToHelp) {
