@@ -4,17 +4,16 @@
 #include <string>
 
 #include "platform/Color.h"
+#include "platform/Texture.h"
 #include "platform/Vector2.h"
 
 namespace rollway {
-
-struct Texture;
 
 // A shared rendering asset: renderers hold it by pointer, so a change shows on all of them.
 struct Material {
   std::string name;
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
-  std::shared_ptr<Texture> mainTexture;
+  TexturePtr mainTexture;
   Vector2 mainTextureOffset;
 };
 

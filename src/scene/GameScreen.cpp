@@ -9,6 +9,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "presentation/UIManager.h"
+#include "scene/UiElements.h"
 #include "scene/assets/Icons.h"
 #include "scene/assets/Palette.h"
 #include "services/LeaderboardView.h"
@@ -18,33 +19,7 @@
 namespace rollway {
 namespace {
 
-constexpr Color kInk{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kShade{0.06f, 0.04f, 0.16f, 0.55f};
-
-GameObject& Element(Scene& scene, std::string name, GameObject* parent, Vector2 anchor,
-                    Vector2 offset, Vector2 size) {
-  GameObject& object = scene.CreateObject(std::move(name), parent);
-  auto& layout = object.AddComponent<RectTransform>();
-  layout.anchor = anchor;
-  layout.offset = offset;
-  layout.size = size;
-  return object;
-}
-
-Text& Label(Scene& scene, std::string name, GameObject* parent, Vector2 anchor, Vector2 offset,
-            Vector2 size, float fontSize) {
-  auto& text = Element(scene, std::move(name), parent, anchor, offset, size).AddComponent<Text>();
-  text.fontSize = fontSize;
-  text.color = kInk;
-  return text;
-}
-
-Button& IconButton(Scene& scene, std::string name, GameObject* parent, Vector2 anchor,
-                   Vector2 offset, float size, const SpritePtr& sprite) {
-  GameObject& object = Element(scene, std::move(name), parent, anchor, offset, {size, size});
-  object.AddComponent<Image>().sprite = sprite;
-  return object.AddComponent<Button>();
-}
 
 // The game's own drawing of the leaderboard screen, over everything else while it is open.
 void BuildLeaderboardScreen(Scene& scene, GameObject& canvas, ScoreManager& score) {
@@ -52,7 +27,7 @@ void BuildLeaderboardScreen(Scene& scene, GameObject& canvas, ScoreManager& scor
   const Icons& sprites = GameIcons();
   auto& view = canvas.AddComponent<LeaderboardView>();
   view.scoreManager = &score;
-  view.rowColor = kInk;
+  view.rowColor = palette::kInk;
   view.bestColor = palette::kGold;
 
   GameObject& screen = scene.CreateObject("LeaderboardScreen", &canvas);
@@ -91,8 +66,9 @@ void BuildLeaderboardScreen(Scene& scene, GameObject& canvas, ScoreManager& scor
 
 }  // namespace
 
-void BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars, PlayerManager& ball,
-                     LevelManager& level, SocialManager& social, ShareManager& share) {
+UIManager& BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars,
+                           PlayerManager& ball, LevelManager& level, SocialManager& social,
+                           ShareManager& share) {
   const Icons& sprites = GameIcons();
   GameObject& canvas = scene.CreateObject("Canvas");
   canvas.AddComponent<RectTransform>().stretch = true;
@@ -148,6 +124,9 @@ void BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars, Play
   leaderboard.onClick = [&social] { social.ShowLeaderboardUI(); };
   ui.sound = &IconButton(scene, "Sound", &menu, {0.5f, 0.2f}, {0, 0}, 120, nullptr);
   ui.sound->onClick = [&ui] { ui.Sound(); };
+  // The store opens over the menu; closing it shows the menu again.
+  auto& openStore = IconButton(scene, "Store", &menu, {0.5f, 0.2f}, {200, 0}, 120, sprites.store);
+  openStore.onClick = [&ui] { ui.storeScreen->SetActive(true); };
 
   // The number starts just right of the centre, its star just left of it.
   Text& menuStars = Label(scene, "MenuStars", &menu, {0.5f, 0.1f}, {70, 0}, {140, 70}, 48);
@@ -163,6 +142,7 @@ void BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars, Play
   ui.storeScreen = &store;
 
   BuildLeaderboardScreen(scene, canvas, score);
+  return ui;
 }
 
 }  // namespace rollway

@@ -10,9 +10,12 @@ class StarManager;
 class LevelManager;
 class ShareManager;
 class SocialManager;
+class UIManager;
 
-// The game screen and its menu, with the UIManager that drives them.
-void BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars, PlayerManager& ball,
-                     LevelManager& level, SocialManager& social, ShareManager& share);
+// The game screen and its menu, with the UIManager that drives them; the store screen in it
+// is left empty and inactive.
+UIManager& BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars,
+                           PlayerManager& ball, LevelManager& level, SocialManager& social,
+                           ShareManager& share);
 
 }  // namespace rollway

@@ -1,6 +1,7 @@
 #include "scene/SceneLook.h"
 
 #include "gameplay/FolowTarget.h"
+#include "gameplay/PlayerManager.h"
 #include "platform/Camera.h"
 #include "platform/Light.h"
 #include "platform/MeshFilter.h"
@@ -15,6 +16,9 @@
 #include "scene/Tuning.h"
 #include "scene/assets/GameAssets.h"
 #include "scene/assets/Palette.h"
+#include "store/BackgroundParticle.h"
+#include "store/GroundDetail.h"
+#include "store/WallDetail.h"
 
 namespace rollway {
 namespace {
@@ -71,19 +75,48 @@ void BuildLight(Scene& scene) {
   light.ambient = palette::kAmbient;
 }
 
-void BuildAnimations(Scene& scene, const GameAssets& assets) {
+// The materials this scene's track pieces and walls draw with: instances made at build, one
+// per track piece and one that both walls share (so they stay alike), so that a chosen skin
+// changes this scene's copies only and the animations below animate the very same ones.
+struct Surfaces {
+  std::vector<MaterialPtr> track;
+  MaterialPtr walls;
+};
+
+Surfaces DrawSurfaces(Scene& scene, const GameAssets& assets) {
+  Surfaces made;
+  made.walls = std::make_shared<Material>(*assets.wallMaterial);
+  made.walls->name += " (Instance)";
+  for (const auto& object : scene.Objects()) {
+    if (object->Tag() == "Ground") {
+      Draw(*object, assets.track, assets.trackMaterial);
+      made.track.push_back(object->GetComponent<MeshRenderer>()->OwnMaterial());
+      object->AddComponent<GroundDetail>().skins = assets.trackSkins;
+    } else if (object->Tag() == "Wall") {
+      Draw(*object, assets.wall, made.walls);
+      object->AddComponent<WallDetail>().skins = assets.wallSkins;
+    }
+  }
+  return made;
+}
+
+void BuildAnimations(Scene& scene, const Surfaces& surfaces) {
   GameObject& object = scene.CreateObject("Material Animations");
   auto& colors = object.AddComponent<ColorManager>();
-  colors.items = {
-      {assets.trackMaterial, {palette::kTrackIndigo, palette::kTrackViolet, palette::kTrackOcean}},
-      {assets.wallMaterial, {palette::kWallTeal, palette::kWallMint, palette::kWallSky}},
-  };
+  auto& scroll = object.AddComponent<TrailScroll>();
+  // Light bands race backwards along the walls; the track drifts back slowly under the ball.
+  colors.items.emplace_back(surfaces.walls,
+                            std::vector{palette::kWallTeal, palette::kWallMint, palette::kWallSky});
+  scroll.materials.push_back(surfaces.walls);
+  scroll.speed.push_back({-0.6f, 0.0f});
+  for (const MaterialPtr& track : surfaces.track) {
+    colors.items.emplace_back(
+        track, std::vector{palette::kTrackIndigo, palette::kTrackViolet, palette::kTrackOcean});
+    scroll.materials.push_back(track);
+    scroll.speed.push_back({0.0f, 0.12f});
+  }
   colors.changeTime = 15.0f;
   colors.smoothTime = 3.0f;
-  // Light bands race backwards along the walls.
-  auto& scroll = object.AddComponent<TrailScroll>();
-  scroll.materials = {assets.wallMaterial};
-  scroll.speed = {{-0.6f, 0.0f}};
 }
 
 void BuildSkyParticles(Scene& scene, GameObject& ball, const GameAssets& assets) {
@@ -103,6 +136,7 @@ void BuildSkyParticles(Scene& scene, GameObject& ball, const GameAssets& assets)
   auto& renderer = object.AddComponent<ParticleRenderer>();
   renderer.mesh = assets.particleSkins.front();
   renderer.material = assets.particleMaterial;
+  object.AddComponent<BackgroundParticle>().meshes = assets.particleSkins;
   auto& follow = object.AddComponent<FolowTarget>();
   follow.target = &ball;
   follow.lockX = true;
@@ -113,14 +147,12 @@ void BuildSkyParticles(Scene& scene, GameObject& ball, const GameAssets& assets)
 
 void BuildSceneLook(Scene& scene, GameObject& ball) {
   const GameAssets& assets = GetGameAssets();
-  Draw(ball, assets.ball, assets.ballMaterial);
-  Draw(*scene.Find("Ground"), assets.track, assets.trackMaterial);
-  for (const char* wall : {"Left Wall", "Right Wall"}) {
-    Draw(*scene.Find(wall), assets.wall, assets.wallMaterial);
-  }
+  Draw(ball, assets.ball, assets.ballSkins.front());
+  ball.GetComponent<PlayerManager>()->skins = assets.ballSkins;
+  const Surfaces surfaces = DrawSurfaces(scene, assets);
   BuildCamera(scene, ball);
   BuildLight(scene);
-  BuildAnimations(scene, assets);
+  BuildAnimations(scene, surfaces);
   BuildSkyParticles(scene, ball, assets);
 }
 

@@ -6,6 +6,7 @@
 #include "gameplay/InputManager.h"
 #include "gameplay/PlayerManager.h"
 #include "platform/Scene.h"
+#include "presentation/UIManager.h"
 #include "progress/ScoreManager.h"
 #include "progress/StarManager.h"
 #include "scene/Ball.h"
@@ -16,6 +17,7 @@
 #include "scene/SceneLook.h"
 #include "scene/SceneServices.h"
 #include "scene/Sound.h"
+#include "scene/StoreScreen.h"
 #include "scene/Track.h"
 #include "scene/Tuning.h"
 #include "scene/assets/GameAssets.h"
@@ -45,8 +47,10 @@ void BuildSceneZero(Scene& scene) {
   input.jumpSwipeSensitivity = tuning::kJumpSwipeSensitivity;
 
   const SceneServiceParts services = BuildSceneServices(scene, score);
-  BuildGameScreen(scene, score, stars, *ball.GetComponent<PlayerManager>(), level, services.social,
-                  services.share);
+  PlayerManager& player = *ball.GetComponent<PlayerManager>();
+  UIManager& ui =
+      BuildGameScreen(scene, score, stars, player, level, services.social, services.share);
+  BuildStoreScreen(scene, *ui.storeScreen, ui, stars, player);
   // Keep this last: later roots would be drawn over the notices.
   BuildNoticeLayer(scene);
 }

@@ -8,7 +8,7 @@
 namespace rollway {
 namespace {
 
-MaterialPtr MakeMaterial(const char* name, Color color, std::shared_ptr<Texture> texture) {
+MaterialPtr MakeMaterial(const char* name, Color color, TexturePtr texture) {
   auto material = std::make_shared<Material>();
   material->name = name;
   material->color = color;
@@ -23,20 +23,34 @@ GameAssets Make() {
   // One track tile is the width across and 8 units along: the track leapfrogs by whole tiles.
   a.track = meshes::Box({kTrackWidth, 1.0f, kTrackLength}, {kTrackWidth, 8.0f});
   a.wall = meshes::Box({kWallThickness, kWallHeight, kTrackLength}, {8.0f, kWallHeight});
-  a.bar = meshes::Bar(3.4f, 0.5f);
   a.star = meshes::Star(0.55f, 0.25f, 0.5f);
-  a.obstacleSkins = {meshes::BevelledBlock({1, 1, 1}, 0.14f),
-                     meshes::BevelledBlock({1, 1, 1}, 0.4f), meshes::Cube(1.0f)};
-  a.particleSkins = {meshes::Diamond(1.0f), meshes::Sphere(0.5f, 12), meshes::Cube(0.8f)};
+  // Obstacles and particles share one material; each skin's mesh shows its own column of the
+  // atlas: coral blocks, crystals, gold drums.
+  constexpr int kCells = 3;
+  a.bar = meshes::InAtlasCell(meshes::Bar(3.4f, 0.5f), 0, kCells);
+  const MeshPtr obstacles[kCells] = {meshes::BevelledBlock({1, 1, 1}, 0.14f),
+                                     meshes::Gem({1, 1, 1}, 7), meshes::Drum(0.5f, 1.0f, 28)};
+  const MeshPtr particles[kCells] = {meshes::BevelledBlock({0.8f, 0.8f, 0.8f}, 0.2f),
+                                     meshes::Gem({0.8f, 1.0f, 0.8f}, 5),
+                                     meshes::Drum(0.4f, 0.8f, 12)};
+  for (int cell = 0; cell < kCells; ++cell) {
+    a.obstacleSkins.push_back(meshes::InAtlasCell(obstacles[cell], cell, kCells));
+    a.particleSkins.push_back(meshes::InAtlasCell(particles[cell], cell, kCells));
+  }
 
   a.trackSkins = {textures::TrackLanes(), textures::TrackChevrons(), textures::TrackChecker(),
                   textures::TrackGrid()};
+  a.wallSkins = {textures::WallBands(), textures::WallBricks(), textures::WallHazard()};
+  a.ballSkins = {MakeMaterial("Ball Pearl", palette::kInk, textures::BallPearl()),
+                 MakeMaterial("Ball Beach", palette::kInk, textures::BallBeach()),
+                 MakeMaterial("Ball Lava", palette::kInk, textures::BallLava()),
+                 MakeMaterial("Ball Galaxy", palette::kInk, textures::BallGalaxy())};
   a.trackMaterial = MakeMaterial("Track", palette::kTrackIndigo, a.trackSkins.front());
-  a.wallMaterial = MakeMaterial("Wall", palette::kWallTeal, textures::WallBands());
-  a.ballMaterial = MakeMaterial("Ball", palette::kPearl, textures::BallPearl());
-  a.obstacleMaterial = MakeMaterial("Obstacle", palette::kCoral, nullptr);
+  a.wallMaterial = MakeMaterial("Wall", palette::kWallTeal, a.wallSkins.front());
+  const TexturePtr atlas = textures::ObstacleAtlas();
+  a.obstacleMaterial = MakeMaterial("Obstacle", palette::kInk, atlas);
   a.starMaterial = MakeMaterial("Star", palette::kGold, nullptr);
-  a.particleMaterial = MakeMaterial("Particle", palette::kParticle, nullptr);
+  a.particleMaterial = MakeMaterial("Particle", palette::kParticle, atlas);
   return a;
 }
 

@@ -19,14 +19,16 @@ struct GameAssets {
   MeshPtr wall;
   MeshPtr bar;
   MeshPtr star;
+  // The store's skins, each list in the order of the store's items.
   std::vector<MeshPtr> obstacleSkins;  // unit size: obstacles scale them
   std::vector<MeshPtr> particleSkins;  // in the same order as the obstacle skins
+  std::vector<TexturePtr> trackSkins;
+  std::vector<TexturePtr> wallSkins;
+  std::vector<MaterialPtr> ballSkins;
 
-  std::vector<std::shared_ptr<Texture>> trackSkins;
-
+  // Track and walls draw with instances of these, made when the scene is built.
   MaterialPtr trackMaterial;
   MaterialPtr wallMaterial;
-  MaterialPtr ballMaterial;
   MaterialPtr obstacleMaterial;
   MaterialPtr starMaterial;
   MaterialPtr particleMaterial;

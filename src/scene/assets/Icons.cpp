@@ -95,6 +95,36 @@ float Store(Vector2 p) {
   return std::min(bag, handle);
 }
 
+float Close(Vector2 p) {
+  return std::min(Segment(p, {-0.24f, -0.24f}, {0.24f, 0.24f}, 0.07f),
+                  Segment(p, {-0.24f, 0.24f}, {0.24f, -0.24f}, 0.07f));
+}
+
+float Padlock(Vector2 p) {
+  const float body = RoundedBox(p, {0.0f, -0.14f}, {0.3f, 0.24f}, 0.07f);
+  const float shackle = Arc(p, {0.0f, 0.1f}, 0.19f, 0.06f, 90.0f, 90.0f);
+  const float legs = std::min(RoundedBox(p, {-0.19f, 0.06f}, {0.06f, 0.06f}, 0.0f),
+                              RoundedBox(p, {0.19f, 0.06f}, {0.06f, 0.06f}, 0.0f));
+  const float keyhole = std::min(Circle(p, {0.0f, -0.08f}, 0.07f),
+                                 RoundedBox(p, {0.0f, -0.2f}, {0.03f, 0.08f}, 0.02f));
+  return std::max(std::min({body, shackle, legs}), -keyhole);
+}
+
+float Tick(Vector2 p) {
+  return std::min(Segment(p, {-0.3f, 0.02f}, {-0.08f, -0.22f}, 0.08f),
+                  Segment(p, {-0.08f, -0.22f}, {0.32f, 0.26f}, 0.08f));
+}
+
+// A coloured disc with a white rim and a white glyph: small badges on store items.
+SpritePtr Badge(const char* name, const SpriteCanvas::Distance& glyph, Color fill) {
+  SpriteCanvas canvas(kSize);
+  canvas.Shadow(Disc, palette::kShadow);
+  canvas.Fill(Disc, palette::kInk);
+  canvas.Fill([](Vector2 p) { return Disc(p) + 0.1f; }, fill);
+  canvas.Fill([&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); }, palette::kInk);
+  return ToSprite(canvas, name);
+}
+
 float Heart(Vector2 p) { return sdf::Heart(p, {0.0f, -0.05f}, 1.2f); }
 
 float Star(Vector2 p) {
@@ -115,6 +145,9 @@ const Icons& GameIcons() {
     made.share = DiscIcon("share", Share, palette::kDuskTeal);
     made.leaderboard = DiscIcon("leaderboard", Leaderboard, palette::kGold);
     made.store = DiscIcon("store", Store, palette::kCoral);
+    made.close = DiscIcon("close", Close, kIndigo);
+    made.lock = Badge("lock", Padlock, kIndigo);
+    made.check = Badge("check", Tick, palette::kDuskTeal);
     made.disc = DiscIcon("disc", nullptr, palette::kInk);
     made.life = RimmedIcon("life", Heart, palette::kCoral);
     made.star = RimmedIcon("star", Star, palette::kGold);

@@ -17,6 +17,9 @@ struct Icons {
   SpritePtr leaderboard;
   SpritePtr store;
   SpritePtr star;
+  SpritePtr close;
+  SpritePtr lock;   // a padlock badge for what cannot be had yet
+  SpritePtr check;  // a badge on the chosen item
   SpritePtr disc;   // a plain button backing
   SpritePtr panel;  // a rounded panel, stretched over its rectangle
 };

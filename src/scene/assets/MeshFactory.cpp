@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string>
 #include <utility>
 
 namespace rollway::meshes {
@@ -213,6 +214,83 @@ MeshPtr Cube(float size) {
   MeshPtr box = Box({size, size, size}, {size, size});
   Mesh cube = *box;
   return Finish(std::move(cube), "Cube");
+}
+
+MeshPtr Gem(Vector3 size, int sides) {
+  Mesh mesh;
+  const Vector3 half = size * 0.5f;
+  // A cut stone standing on its point: a flat table on top, a crown, a wide girdle, a pavilion.
+  const float levels[3] = {half.y, half.y * 0.45f, half.y * 0.15f};
+  const float widths[3] = {0.55f, 1.0f, 1.0f};
+  auto ring = [&](int level, int i) {
+    const float angle = 2.0f * kPi * (static_cast<float>(i) + 0.5f * static_cast<float>(level)) /
+                        static_cast<float>(sides);
+    return Vector3{std::cos(angle) * half.x * widths[level], levels[level],
+                   std::sin(angle) * half.z * widths[level]};
+  };
+  const Vector3 table{0.0f, half.y, 0.0f}, point{0.0f, -half.y, 0.0f};
+  auto facet = [&](Vector3 a, Vector3 b, Vector3 d) {
+    Vector3 normal = Normalized(Cross(b - a, d - a));
+    if (normal.Dot(a + b + d) < 0.0f) normal = -normal;
+    for (Vector3 p : {a, b, d}) {
+      mesh.indices.push_back(AddVertex(mesh, p, normal, {0.5f, p.y / size.y + 0.5f}));
+    }
+  };
+  for (int i = 0; i < sides; ++i) {
+    const int j = (i + 1) % sides;
+    facet(table, ring(0, i), ring(0, j));
+    facet(ring(0, i), ring(0, j), ring(1, i));
+    facet(ring(0, j), ring(1, j), ring(1, i));
+    facet(ring(1, i), ring(1, j), ring(2, j));
+    facet(ring(1, i), ring(2, j), ring(2, i));
+    facet(ring(2, i), ring(2, j), point);
+  }
+  return Finish(std::move(mesh), "Gem");
+}
+
+MeshPtr Drum(float radius, float length, int segments) {
+  Mesh mesh;
+  const float half = length * 0.5f;
+  auto around = [&](int step) {
+    const float angle = 2.0f * kPi * static_cast<float>(step) / static_cast<float>(segments);
+    return Vector3{0.0f, std::cos(angle), std::sin(angle)};
+  };
+  const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+  for (int step = 0; step <= segments; ++step) {
+    const Vector3 n = around(step);
+    const float u = static_cast<float>(step) / static_cast<float>(segments);
+    AddVertex(mesh, Vector3{-half, 0.0f, 0.0f} + n * radius, n, {u, 0.0f});
+    AddVertex(mesh, Vector3{half, 0.0f, 0.0f} + n * radius, n, {u, 1.0f});
+  }
+  for (std::uint32_t step = 0; step < static_cast<std::uint32_t>(segments); ++step) {
+    const std::uint32_t a = base + step * 2;
+    AddQuad(mesh, a, a + 1, a + 3, a + 2);
+  }
+  for (float side : {-1.0f, 1.0f}) {
+    const Vector3 normal{side, 0.0f, 0.0f};
+    const std::uint32_t centre = AddVertex(mesh, normal * half, normal, {0.5f, 0.5f});
+    for (int step = 0; step < segments; ++step) {
+      const std::uint32_t a =
+          AddVertex(mesh, normal * half + around(step) * radius, normal, {0.5f, 0.5f});
+      const std::uint32_t b =
+          AddVertex(mesh, normal * half + around(step + 1) * radius, normal, {0.5f, 0.5f});
+      mesh.indices.insert(mesh.indices.end(), {centre, a, b});
+    }
+  }
+  return Finish(std::move(mesh), "Drum");
+}
+
+MeshPtr InAtlasCell(const MeshPtr& mesh, int cell, int cells) {
+  // A margin keeps filtering from bleeding in from the neighbouring cells.
+  constexpr float kMargin = 0.08f;
+  Mesh moved = *mesh;
+  for (Vector2& uv : moved.uvs) {
+    const float u = std::clamp(uv.x, 0.0f, 1.0f);
+    uv.x = (static_cast<float>(cell) + kMargin + u * (1.0f - 2.0f * kMargin)) /
+           static_cast<float>(cells);
+    uv.y = std::clamp(uv.y, 0.0f, 1.0f);
+  }
+  return Finish(std::move(moved), mesh->name + " " + std::to_string(cell));
 }
 
 }  // namespace rollway::meshes

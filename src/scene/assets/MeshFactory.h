@@ -18,5 +18,12 @@ MeshPtr Bar(float length, float thickness);
 // Small shapes for particles.
 MeshPtr Diamond(float size);
 MeshPtr Cube(float size);
+// A cut stone of `sides` facets around, filling a box of `size`.
+MeshPtr Gem(Vector3 size, int sides);
+// A drum lying along x, u around it and v along it.
+MeshPtr Drum(float radius, float length, int segments);
+// A copy whose texture coordinates fall in column `cell` of `cells`: meshes that share one
+// material still each show their own part of its texture.
+MeshPtr InAtlasCell(const MeshPtr& mesh, int cell, int cells);
 
 }  // namespace rollway::meshes

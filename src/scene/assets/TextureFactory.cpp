@@ -11,28 +11,8 @@
 namespace rollway::textures {
 namespace {
 
-using Shader = std::function<Color(float u, float v)>;
-
 std::uint8_t Byte(float channel) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
-
-// Fills a texture by evaluating `shader` at every texel centre (u right, v up).
-std::shared_ptr<Texture> Paint(std::string name, int size, const Shader& shader) {
-  auto texture = std::make_shared<Texture>();
-  texture->name = std::move(name);
-  texture->width = size;
-  texture->height = size;
-  texture->rgba.reserve(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
-  for (int row = 0; row < size; ++row) {
-    const float v = 1.0f - (static_cast<float>(row) + 0.5f) / static_cast<float>(size);
-    for (int column = 0; column < size; ++column) {
-      const float u = (static_cast<float>(column) + 0.5f) / static_cast<float>(size);
-      const Color c = shader(u, v);
-      texture->rgba.insert(texture->rgba.end(), {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
-    }
-  }
-  return texture;
 }
 
 Color Grey(float value) { return {value, value, value, 1.0f}; }
@@ -45,14 +25,38 @@ float Line(float x, float centre, float half, float soft) {
 
 float Fract(float x) { return x - std::floor(x); }
 
+// A repeatable pseudo-random value in 0..1 for a cell of a grid.
+float Hash(int x, int y) {
+  auto h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65535.0f;
+}
+
 // Lane separators sit 1 unit either side of the middle of the 7-unit track.
 constexpr float kLaneLeft = 2.5f / 7.0f;
 constexpr float kLaneRight = 4.5f / 7.0f;
 
 }  // namespace
 
+std::shared_ptr<Texture> Paint(std::string name, int width, int height, const Shader& shader) {
+  auto texture = std::make_shared<Texture>();
+  texture->name = std::move(name);
+  texture->width = width;
+  texture->height = height;
+  texture->rgba.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  for (int row = 0; row < height; ++row) {
+    const float v = 1.0f - (static_cast<float>(row) + 0.5f) / static_cast<float>(height);
+    for (int column = 0; column < width; ++column) {
+      const float u = (static_cast<float>(column) + 0.5f) / static_cast<float>(width);
+      const Color c = shader(u, v);
+      texture->rgba.insert(texture->rgba.end(), {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+    }
+  }
+  return texture;
+}
+
 std::shared_ptr<Texture> TrackLanes() {
-  return Paint("Track Lanes", 256, [](float u, float v) {
+  return Paint("Track Lanes", 256, 256, [](float u, float v) {
     const float dash = Line(Fract(v * 2.0f), 0.5f, 0.22f, 0.04f);
     const float lanes =
         std::max(Line(u, kLaneLeft, 0.006f, 0.008f), Line(u, kLaneRight, 0.006f, 0.008f)) * dash;
@@ -63,7 +67,7 @@ std::shared_ptr<Texture> TrackLanes() {
 }
 
 std::shared_ptr<Texture> TrackChecker() {
-  return Paint("Track Checker", 256, [](float u, float v) {
+  return Paint("Track Checker", 256, 256, [](float u, float v) {
     const int cu = static_cast<int>(std::floor(u * 7.0f));
     const int cv = static_cast<int>(std::floor(v * 8.0f));
     const float cell = (cu + cv) % 2 == 0 ? 0.52f : 0.66f;
@@ -74,7 +78,7 @@ std::shared_ptr<Texture> TrackChecker() {
 }
 
 std::shared_ptr<Texture> TrackChevrons() {
-  return Paint("Track Chevrons", 256, [](float u, float v) {
+  return Paint("Track Chevrons", 256, 256, [](float u, float v) {
     const float x = std::abs(u - 0.5f);
     const float chevron = Line(Fract(v * 2.0f - x * 1.2f), 0.5f, 0.06f, 0.03f);
     const float band = x < 0.13f ? 1.0f : 0.0f;
@@ -84,7 +88,7 @@ std::shared_ptr<Texture> TrackChevrons() {
 }
 
 std::shared_ptr<Texture> TrackGrid() {
-  return Paint("Track Grid", 256, [](float u, float v) {
+  return Paint("Track Grid", 256, 256, [](float u, float v) {
     const float grid = std::max(Line(Fract(u * 7.0f), 0.5f, 0.015f, 0.02f),
                                 Line(Fract(v * 8.0f), 0.5f, 0.015f, 0.02f));
     const float glow = std::exp(-std::pow((u - 0.5f) * 3.0f, 2.0f)) * 0.08f;
@@ -94,14 +98,14 @@ std::shared_ptr<Texture> TrackGrid() {
 
 std::shared_ptr<Texture> WallBands() {
   // Bands across the wall only: its top face samples a single column.
-  return Paint("Wall Bands", 128, [](float u, float) {
+  return Paint("Wall Bands", 128, 128, [](float u, float) {
     const float band = Line(Fract(u * 2.0f), 0.5f, 0.1f, 0.15f);
     return Grey(0.72f + 0.28f * band);
   });
 }
 
 std::shared_ptr<Texture> BallPearl() {
-  return Paint("Ball Pearl", 256, [](float u, float v) {
+  return Paint("Ball Pearl", 256, 256, [](float u, float v) {
     const Color base = palette::kPearl;
     const float band = Line(v, 0.5f, 0.07f, 0.01f);
     // Dots in four rows; shrunk in u towards the poles where the sphere is narrow.
@@ -112,6 +116,109 @@ std::shared_ptr<Texture> BallPearl() {
     Color c = Lerp(base, palette::kWallTeal, band);
     if (dotted) c = Lerp(c, palette::kCoral, dot);
     return c;
+  });
+}
+
+std::shared_ptr<Texture> WallBricks() {
+  // Two courses over the wall's height, bricks a unit long, every other course offset.
+  return Paint("Wall Bricks", 128, 128, [](float u, float v) {
+    const float course = Fract(v * 2.0f);
+    const bool odd = Fract(v) >= 0.5f;
+    const float along = Fract(u * 8.0f + (odd ? 0.5f : 0.0f));
+    const float mortar =
+        std::max(Line(course, 0.0f, 0.05f, 0.03f), Line(along, 0.0f, 0.03f, 0.02f));
+    const float face = 0.82f + 0.1f * Line(course, 0.75f, 0.05f, 0.2f);
+    return Grey(Lerp(face, 0.34f, mortar));
+  });
+}
+
+std::shared_ptr<Texture> WallHazard() {
+  // Bold diagonal stripes, half a unit wide, with soft edges.
+  return Paint("Wall Hazard", 128, 128, [](float u, float v) {
+    const float stripe = Line(Fract(u * 8.0f + v), 0.5f, 0.22f, 0.04f);
+    return Grey(Lerp(0.3f, 1.0f, stripe));
+  });
+}
+
+std::shared_ptr<Texture> BallBeach() {
+  const Color segments[6] = {palette::kCoral,
+                             palette::kGold,
+                             palette::kWallTeal,
+                             palette::kPearl,
+                             palette::Rgb(150, 100, 220),
+                             palette::kWallSky};
+  return Paint("Ball Beach", 256, 256, [segments](float u, float v) {
+    const float s = u * 6.0f;
+    const int index = static_cast<int>(std::floor(s)) % 6;
+    // A thin white seam between panels and white caps at the poles.
+    const float seam =
+        std::max(Line(Fract(s), 0.0f, 0.01f, 0.02f), Line(Fract(s), 1.0f, 0.01f, 0.02f));
+    const float cap = std::clamp((std::abs(v - 0.5f) - 0.4f) / 0.02f, 0.0f, 1.0f);
+    return Lerp(segments[index], palette::kPearl, std::max(seam, cap));
+  });
+}
+
+std::shared_ptr<Texture> BallLava() {
+  return Paint("Ball Lava", 256, 256, [](float u, float v) {
+    // Cracks: where the nearest two cell centres of a wrapped grid are almost equally near.
+    const float cu = u * 8.0f, cv = v * 5.0f;
+    float nearest = 9.0f, second = 9.0f;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int gx = static_cast<int>(std::floor(cu)) + dx;
+        const int gy = static_cast<int>(std::floor(cv)) + dy;
+        const float jx = Hash(((gx % 8) + 8) % 8, gy), jy = Hash(gy * 7 + 3, ((gx % 8) + 8) % 8);
+        const float ddx = static_cast<float>(gx) + 0.15f + 0.7f * jx - cu;
+        const float ddy = static_cast<float>(gy) + 0.15f + 0.7f * jy - cv;
+        const float d = std::sqrt(ddx * ddx + ddy * ddy);
+        if (d < nearest) {
+          second = nearest;
+          nearest = d;
+        } else if (d < second) {
+          second = d;
+        }
+      }
+    }
+    const float crack = 1.0f - std::clamp((second - nearest) / 0.16f, 0.0f, 1.0f);
+    const Color rock = palette::Rgb(52, 30, 34);
+    const Color glow = Lerp(palette::Rgb(255, 90, 30), palette::Rgb(255, 210, 80), crack * crack);
+    return Lerp(rock, glow, crack);
+  });
+}
+
+std::shared_ptr<Texture> BallGalaxy() {
+  return Paint("Ball Galaxy", 256, 256, [](float u, float v) {
+    const float angle = u * 6.2831853f;
+    const float swirl = 0.5f + 0.5f * std::sin(v * 18.0f + std::sin(angle * 2.0f) * 2.5f);
+    Color c = Lerp(palette::Rgb(24, 20, 70), palette::Rgb(120, 60, 200), swirl * 0.8f);
+    c = Lerp(c, palette::Rgb(80, 200, 255), std::pow(swirl, 8.0f) * 0.7f);
+    // Scattered stars.
+    const int sx = static_cast<int>(u * 64.0f), sy = static_cast<int>(v * 32.0f);
+    if (Hash(sx, sy) > 0.93f) {
+      const float fx = Fract(u * 64.0f) - 0.5f, fy = Fract(v * 32.0f) - 0.5f;
+      c = Lerp(c, palette::kPearl,
+               1.0f - std::clamp(std::sqrt(fx * fx + fy * fy) / 0.3f, 0.0f, 1.0f));
+    }
+    return c;
+  });
+}
+
+std::shared_ptr<Texture> ObstacleAtlas() {
+  return Paint("Obstacle Atlas", 384, 128, [](float u, float v) {
+    const int cell = std::min(static_cast<int>(u * 3.0f), 2);
+    switch (cell) {
+      case 0:  // coral blocks with a soft light band round the middle
+        return Lerp(palette::kCoral, palette::Rgb(255, 170, 150),
+                    Line(v, 0.5f, 0.05f, 0.25f) * 0.5f);
+      case 1:  // crystals: deep violet at the point to ice at the table
+        return Lerp(palette::Rgb(110, 60, 210), palette::Rgb(140, 240, 255), v);
+      default: {  // drums: gold and ink rings along the drum, bright rims
+        const float ring = Line(Fract(v * 4.0f), 0.5f, 0.18f, 0.03f);
+        const float rim = std::max(Line(v, 0.0f, 0.05f, 0.02f), Line(v, 1.0f, 0.05f, 0.02f));
+        Color c = Lerp(palette::kGold, palette::Rgb(40, 32, 70), ring);
+        return Lerp(c, palette::kPearl, rim * 0.8f);
+      }
+    }
   });
 }
 

@@ -1,12 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "platform/Color.h"
 #include "platform/Texture.h"
 
 // Textures made in code. Surfaces are light greys that the material's colour tints, so a
 // colour animation restyles them; the ball's is coloured.
 namespace rollway::textures {
+
+// Fills a texture by evaluating `shader` at every texel centre, u right and v up, both 0..1.
+using Shader = std::function<Color(float u, float v)>;
+std::shared_ptr<Texture> Paint(std::string name, int width, int height, const Shader& shader);
 
 // Track patterns: one tile is the track's width across (u 0..1) and 8 units along it.
 std::shared_ptr<Texture> TrackLanes();
@@ -15,7 +22,16 @@ std::shared_ptr<Texture> TrackChevrons();
 std::shared_ptr<Texture> TrackGrid();
 // Soft diagonal light bands for the walls, made to scroll.
 std::shared_ptr<Texture> WallBands();
-// A pearl ball with a teal band and coral dots, so its rolling shows.
+// Brick courses and bold hazard stripes, for the other wall looks.
+std::shared_ptr<Texture> WallBricks();
+std::shared_ptr<Texture> WallHazard();
+// Ball skins: a pearl ball with a teal band and coral dots, so its rolling shows; a beach ball
+// of six panels; dark rock with glowing cracks; a violet swirl with stars.
 std::shared_ptr<Texture> BallPearl();
+std::shared_ptr<Texture> BallBeach();
+std::shared_ptr<Texture> BallLava();
+std::shared_ptr<Texture> BallGalaxy();
+// The obstacle skins' colours in three columns, one per skin: coral, crystal, gold drum.
+std::shared_ptr<Texture> ObstacleAtlas();
 
 }  // namespace rollway::textures
