@@ -41,11 +41,15 @@ TEST_F(PrefsManagerTest, SoundEventsWriteVolume) {
 }
 
 TEST_F(PrefsManagerTest, FreshStoreReadsEveryKeyAsItsDefault) {
-  for (std::string_view key :
-       {PrefsManager::SCORE, PrefsManager::STARS, PrefsManager::SKIN_TRACK, PrefsManager::SKIN_BALL,
-        PrefsManager::SKIN_OBSTACLE, PrefsManager::AMBIENT, PrefsManager::WALL}) {
+  for (std::string_view key : {PrefsManager::SCORE, PrefsManager::STARS}) {
     EXPECT_EQ(GetPrefs().GetInt(key, 0), 0) << key;
     EXPECT_FALSE(GetPrefs().HasKey(key)) << key;
+  }
+  // The store's first frame switches item 0 of each category on, which writes its key.
+  for (std::string_view key :
+       {PrefsManager::SKIN_TRACK, PrefsManager::SKIN_BALL, PrefsManager::SKIN_OBSTACLE,
+        PrefsManager::AMBIENT, PrefsManager::WALL}) {
+    EXPECT_EQ(GetPrefs().GetInt(key, -1), 0) << key;
   }
   EXPECT_EQ(GetPrefs().GetInt(PrefsManager::VOLUME, 1), 1);
 }

@@ -17,9 +17,12 @@ void SceneFixture::TearDown() { engine_.reset(); }
 
 void SceneFixture::Relaunch() {
   engine_.reset();
-  engine_ = std::make_unique<Engine>(
-      std::make_unique<SqlitePreferences>(folder_.Path() / kPreferencesFileName), 1);
+  engine_ = std::make_unique<Engine>(OpenPreferences(), 1);
   UseServices({});
+}
+
+std::unique_ptr<Preferences> SceneFixture::OpenPreferences() {
+  return std::make_unique<SqlitePreferences>(folder_.Path() / kPreferencesFileName);
 }
 
 void SceneFixture::UseServices(LocalServiceOptions options) {

@@ -38,6 +38,8 @@ class SceneFixture : public ::testing::Test {
   LocalServices& Layers() { return engine_->GetLocalServices(); }
   // What the game-services layer wrote to its own debug output.
   std::string ServiceDebug() const { return serviceDebug_.str(); }
+  // The preferences each launch opens: the real SQLite file of the data folder.
+  virtual std::unique_ptr<Preferences> OpenPreferences();
   std::vector<std::string> LogLines() const { return log_->Texts(); }
   std::vector<MemoryLogSink::Line> LogEntries() const { return log_->Lines(); }
   void ClearLog() { log_->Clear(); }

@@ -42,6 +42,7 @@ Json JsonOf(const WidgetSummary& widget) {
                   {"y", Number(widget.rect.y)},
                   {"w", Number(widget.rect.w)},
                   {"h", Number(widget.rect.h)}};
+  if (widget.isOn) json["isOn"] = *widget.isOn;
   return json;
 }
 
@@ -64,8 +65,10 @@ std::map<std::string, WidgetSummary> CollectWidgets(const Scene& scene, const Sc
     if (const auto* text = widget->GetComponent<Text>()) entry.text = text->text;
     if (const auto* button = widget->GetComponent<Button>())
       entry.interactable = button->interactable;
-    if (const auto* toggle = widget->GetComponent<Toggle>())
+    if (const auto* toggle = widget->GetComponent<Toggle>()) {
       entry.interactable = toggle->interactable;
+      entry.isOn = toggle->IsOn();
+    }
   }
   return summary;
 }

@@ -21,6 +21,7 @@ struct WidgetSummary {
   std::optional<std::string> text;
   std::optional<bool> interactable;
   ImageRect rect;
+  std::optional<bool> isOn;  // toggles only
 };
 
 // What the headless runner reports at exit.
