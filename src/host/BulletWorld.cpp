@@ -130,8 +130,7 @@ void BulletWorld::Step(float dt) {
 void BulletWorld::Sync() {
   ++syncCount_;
   for (const auto& object : scene_.Objects()) {
-    if (object->IsDestroyed() || !object->ActiveInHierarchy() || object->IsTemplate()) continue;
-    SyncObject(*object);
+    if (object->InPlay()) SyncObject(*object);
   }
   RemoveIf([this](const Body& body) { return body.seen != syncCount_; });
 }
@@ -140,10 +139,10 @@ void BulletWorld::SyncObject(GameObject& object) {
   colliderScratch_.clear();
   RigidBody* rigidBody = nullptr;
   for (const auto& component : object.Components()) {
-    if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+    if (auto* collider = ComponentCast<Collider>(component.get())) {
       if (collider->Enabled()) colliderScratch_.push_back(collider);
     } else if (rigidBody == nullptr) {
-      rigidBody = dynamic_cast<RigidBody*>(component.get());
+      rigidBody = ComponentCast<RigidBody>(component.get());
     }
   }
   if (colliderScratch_.empty()) return;
@@ -330,7 +329,7 @@ BulletWorld::Body* BulletWorld::Join(RigidBody& rigidBody) {
   if (Body* body = FindBody(rigidBody)) return body;
   if (!rigidBody.IsLive()) return nullptr;
   for (const auto& component : rigidBody.Object().Components()) {
-    auto* collider = dynamic_cast<Collider*>(component.get());
+    auto* collider = ComponentCast<Collider>(component.get());
     if (collider == nullptr || !collider->Enabled()) continue;
     const auto found = byCollider_.find(collider);
     Body& body = found != byCollider_.end() ? *found->second : Create(*collider);

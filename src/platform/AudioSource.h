@@ -9,7 +9,7 @@
 namespace rollway {
 
 // Plays its clip, and one-shot clips on top of it, through the host's audio facility.
-class AudioSource : public Component {
+class AudioSource final : public Component {
  public:
   AudioClipPtr clip;
   bool loop = false;

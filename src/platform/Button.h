@@ -10,7 +10,7 @@ class Image;
 
 // A pressable widget: its image is the Image on its own object, its label a child Text. The
 // scene binds `onClick` to an action.
-class Button : public Component {
+class Button final : public Component {
  public:
   bool interactable = true;
   std::function<void()> onClick;

@@ -20,7 +20,7 @@ struct ScreenCircle {
 
 // A view into the scene from its object, looking along the object's forward axis. The main
 // camera is the first live one; the screen is cleared to its background, which the fog fades to.
-class Camera : public Component {
+class Camera final : public Component {
  public:
   Color backgroundColor{0.2f, 0.2f, 0.3f, 1.0f};
   float fieldOfView = 60.0f;  // vertical, in degrees

@@ -11,7 +11,7 @@ enum class ColliderShape { Box, Sphere };
 // A collision volume on its object. Without a RigidBody on the same object it is static: it
 // follows its object's transform every physics step, so code may move it. A trigger reports
 // overlaps and never pushes.
-class Collider : public Component {
+class Collider final : public Component {
  public:
   ColliderShape shape = ColliderShape::Box;
   Vector3 center;                  // local offset

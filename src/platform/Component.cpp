@@ -7,10 +7,7 @@
 
 namespace rollway {
 
-bool Component::IsLive() const {
-  return enabled_ && !object_->IsDestroyed() && object_->ActiveInHierarchy() &&
-         !object_->IsTemplate();
-}
+bool Component::IsLive() const { return enabled_ && object_->InPlay(); }
 
 Services& Component::Host() const { return object_->GetScene().GetServices(); }
 

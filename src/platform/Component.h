@@ -1,11 +1,15 @@
 #pragma once
 
+#include <concepts>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/Contact.h"
 #include "platform/Task.h"
+#include "platform/TypeName.h"
 
 namespace rollway {
 
@@ -15,6 +19,23 @@ class Preferences;
 class Random;
 class Scene;
 class Services;
+class Component;
+
+// The frame loop's hooks, as bits: a component whose class overrides none of them is not called.
+enum FrameHook : std::uint8_t {
+  kFirstFrameHook = 1,
+  kFrameHook = 2,
+  kPhysicsStepHook = 4,
+  kAfterFrameHook = 8,
+};
+
+// What the host knows of a component's class: its name, how to copy one, and which frame-loop
+// hooks it overrides. One per class, so its address names the class.
+struct ComponentType {
+  std::string_view name;
+  std::unique_ptr<Component> (*clone)(const Component&);
+  std::uint8_t hooks;
+};
 
 // Base of every component. The host calls the hooks; a component overrides those it needs.
 // Scene-configured values are public fields of the subclass; it must stay copyable, since
@@ -24,7 +45,8 @@ class Component {
   virtual ~Component() = default;
 
   GameObject& Object() const { return *object_; }
-  std::string_view ClassName() const { return className_; }
+  std::string_view ClassName() const { return type_->name; }
+  const ComponentType& Type() const { return *type_; }
 
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled) { enabled_ = enabled; }
@@ -60,14 +82,61 @@ class Component {
  private:
   friend class GameObject;
   friend class Scene;
-  using Cloner = std::unique_ptr<Component> (*)(const Component&);
-
   GameObject* object_ = nullptr;
-  std::string_view className_;
-  Cloner cloner_ = nullptr;
+  const ComponentType* type_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;
   bool hadFirstFrame_ = false;
 };
+
+namespace detail {
+
+// A hook counts as overridden unless T plainly inherits Component's own (one T hides from us
+// counts too).
+template <class T>
+constexpr std::uint8_t OverriddenFrameHooks() {
+  using Plain = void (Component::*)();
+  std::uint8_t hooks = 0;
+  if constexpr (!requires {
+                  { &T::OnFirstFrame } -> std::same_as<Plain>;
+                })
+    hooks |= kFirstFrameHook;
+  if constexpr (!requires {
+                  { &T::OnFrame } -> std::same_as<Plain>;
+                })
+    hooks |= kFrameHook;
+  if constexpr (!requires {
+                  { &T::OnPhysicsStep } -> std::same_as<Plain>;
+                }) {
+    hooks |= kPhysicsStepHook;
+  }
+  if constexpr (!requires {
+                  { &T::OnAfterFrame } -> std::same_as<Plain>;
+                })
+    hooks |= kAfterFrameHook;
+  return hooks;
+}
+
+template <class T>
+std::unique_ptr<Component> Clone(const Component& original) {
+  return std::make_unique<T>(static_cast<const T&>(original));
+}
+
+}  // namespace detail
+
+template <class T>
+inline constexpr ComponentType kComponentType{TypeName<T>(), &detail::Clone<T>,
+                                              detail::OverriddenFrameHooks<T>()};
+
+// The component as a T, or null. A final class is told by its type alone, without a
+// dynamic_cast, which the per-step and per-frame lookups cannot afford.
+template <class T>
+T* ComponentCast(Component* component) {
+  if constexpr (std::is_final_v<T>) {
+    return &component->Type() == &kComponentType<T> ? static_cast<T*>(component) : nullptr;
+  } else {
+    return dynamic_cast<T*>(component);
+  }
+}
 
 }  // namespace rollway

@@ -24,6 +24,14 @@ bool GameObject::ActiveInHierarchy() const {
   return true;
 }
 
+bool GameObject::InPlay() const {
+  if (destroyed_) return false;
+  for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+    if (!o->active_ || o->template_) return false;
+  }
+  return true;
+}
+
 bool GameObject::IsTemplate() const {
   for (const GameObject* o = this; o != nullptr; o = o->parent_) {
     if (o->template_) return true;
@@ -83,11 +91,9 @@ Vector3 GameObject::TransformPoint(Vector3 local) const {
   return Position() + Rotation().Rotate(Multiply(LossyScale(), local));
 }
 
-Component& GameObject::Attach(std::unique_ptr<Component> component, std::string_view className,
-                              Component::Cloner cloner) {
+Component& GameObject::Attach(std::unique_ptr<Component> component, const ComponentType& type) {
   component->object_ = this;
-  component->className_ = className;
-  component->cloner_ = cloner;
+  component->type_ = &type;
   Component& attached = *component;
   components_.push_back(std::move(component));
   scene_.Register(attached);

@@ -34,6 +34,8 @@ class GameObject {
   // A template is kept out of play: no hooks, no physics, not drawn.
   bool IsTemplate() const;
   bool IsDestroyed() const { return destroyed_; }
+  // Not destroyed, active in the hierarchy and not a template: one walk up the parents.
+  bool InPlay() const;
 
   GameObject* Parent() const { return parent_; }
   const std::vector<GameObject*>& Children() const { return children_; }
@@ -74,8 +76,7 @@ class GameObject {
 
  private:
   friend class Scene;
-  Component& Attach(std::unique_ptr<Component> component, std::string_view className,
-                    Component::Cloner cloner);
+  Component& Attach(std::unique_ptr<Component> component, const ComponentType& type);
 
   Scene& scene_;
   std::string name_;
@@ -95,7 +96,7 @@ class GameObject {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& component : components_) {
-    if (auto* match = dynamic_cast<T*>(component.get())) return match;
+    if (auto* match = ComponentCast<T>(component.get())) return match;
   }
   return nullptr;
 }
@@ -112,11 +113,8 @@ T* GameObject::GetComponentInChildren() const {
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  auto cloner = [](const Component& original) -> std::unique_ptr<Component> {
-    return std::make_unique<T>(static_cast<const T&>(original));
-  };
   return static_cast<T&>(
-      Attach(std::make_unique<T>(std::forward<Args>(args)...), TypeName<T>(), cloner));
+      Attach(std::make_unique<T>(std::forward<Args>(args)...), kComponentType<T>));
 }
 
 }  // namespace rollway

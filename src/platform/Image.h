@@ -7,7 +7,7 @@
 namespace rollway {
 
 // Draws a sprite (or a plain rectangle without one) tinted by `color` over its RectTransform.
-class Image : public Component {
+class Image final : public Component {
  public:
   SpritePtr sprite;
   Color color{1.0f, 1.0f, 1.0f, 1.0f};

@@ -7,7 +7,7 @@ namespace rollway {
 
 // A directional light shining along its object's forward axis, with the scene's ambient light.
 // The first live one lights the scene.
-class Light : public Component {
+class Light final : public Component {
  public:
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
   float intensity = 1.0f;

@@ -6,7 +6,7 @@
 namespace rollway {
 
 // Holds the mesh that its object's MeshRenderer draws.
-class MeshFilter : public Component {
+class MeshFilter final : public Component {
  public:
   MeshPtr mesh;
 };

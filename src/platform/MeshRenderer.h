@@ -6,7 +6,7 @@
 namespace rollway {
 
 // Draws its object's mesh with a material.
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
  public:
   MaterialPtr material;
 

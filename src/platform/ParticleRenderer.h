@@ -7,7 +7,7 @@
 namespace rollway {
 
 // Draws each particle of the ParticleSystem on its object as a copy of `mesh`.
-class ParticleRenderer : public Component {
+class ParticleRenderer final : public Component {
  public:
   MeshPtr mesh;
   MaterialPtr material;

@@ -18,7 +18,7 @@ struct Particle {
 
 // Emits particles in a box around its object and moves them in game time; the host runs the
 // simulation, a ParticleRenderer on the same object draws them.
-class ParticleSystem : public Component {
+class ParticleSystem final : public Component {
  public:
   float emissionRate = 10.0f;  // particles per second
   int maxParticles = 100;

@@ -30,7 +30,7 @@ ImageRect ToImageRect(const ScreenRect& rect, const Screen& screen);
 // Where a UI object sits. `anchor` is a point of the parent's rectangle (the screen for a
 // root), from (0, 0) bottom-left to (1, 1) top-right; `offset` and `size` are in reference
 // units. `stretch` makes it cover the parent instead of having a size.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vector2 anchor{0.5f, 0.5f};
   Vector2 offset;

@@ -8,7 +8,7 @@ namespace rollway {
 // Makes its object's colliders a body of the physics world. A dynamic body moves its object;
 // a kinematic one follows its object's transform. Moving a dynamic body's object by code puts
 // the body there.
-class RigidBody : public Component {
+class RigidBody final : public Component {
  public:
   float mass = 1.0f;
   float drag = 0.0f;          // linear damping per second

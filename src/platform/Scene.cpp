@@ -66,10 +66,10 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
     parent->children_.push_back(&copy);
   }
   for (const auto& component : original.components_) {
-    std::unique_ptr<Component> clone = component->cloner_(*component);
+    std::unique_ptr<Component> clone = component->type_->clone(*component);
     clone->created_ = false;
     clone->hadFirstFrame_ = false;
-    copy.Attach(std::move(clone), component->className_, component->cloner_);
+    copy.Attach(std::move(clone), *component->type_);
   }
   for (const GameObject* child : original.children_) CopyTree(*child, &copy);
   return copy;
@@ -143,17 +143,20 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 template <class Hook>
-void Scene::ForEachLive(Hook hook) {
+void Scene::ForEachLive(FrameHook which, Hook hook) {
   // Components added during the walk start at the next one; removals wait for EndFrame.
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = components_[i];
-    if (component->hadFirstFrame_ && component->IsLive()) hook(*component);
+    if ((component->type_->hooks & which) != 0 && component->hadFirstFrame_ &&
+        component->IsLive()) {
+      hook(*component);
+    }
   }
 }
 
 void Scene::RunPhysicsStepHooks() {
-  ForEachLive([](Component& c) { c.OnPhysicsStep(); });
+  ForEachLive(kPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
 }
 
 void Scene::RunFirstFrameHooks() {
@@ -163,16 +166,16 @@ void Scene::RunFirstFrameHooks() {
     Component* component = components_[i];
     if (!component->created_ || component->hadFirstFrame_ || !component->IsLive()) continue;
     component->hadFirstFrame_ = true;
-    component->OnFirstFrame();
+    if ((component->type_->hooks & kFirstFrameHook) != 0) component->OnFirstFrame();
   }
 }
 
 void Scene::RunFrameHooks() {
-  ForEachLive([](Component& c) { c.OnFrame(); });
+  ForEachLive(kFrameHook, [](Component& c) { c.OnFrame(); });
 }
 
 void Scene::RunAfterFrameHooks() {
-  ForEachLive([](Component& c) { c.OnAfterFrame(); });
+  ForEachLive(kAfterFrameHook, [](Component& c) { c.OnAfterFrame(); });
 }
 
 void Scene::EndFrame() {

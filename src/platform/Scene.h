@@ -76,7 +76,7 @@ class Scene {
   void RunDestructionHooks(const std::vector<GameObject*>& objects);
   void DestroyPending();
   template <class Hook>
-  void ForEachLive(Hook hook);
+  void ForEachLive(FrameHook which, Hook hook);
 
   Services& services_;
   Builder builder_;
@@ -97,7 +97,7 @@ class Scene {
 template <class T>
 T* Scene::FindComponent() const {
   for (Component* component : components_) {
-    if (auto* match = dynamic_cast<T*>(component); match && !component->Object().IsDestroyed()) {
+    if (auto* match = ComponentCast<T>(component); match && !component->Object().IsDestroyed()) {
       return match;
     }
   }
@@ -108,7 +108,7 @@ template <class T>
 std::vector<T*> Scene::FindComponents() const {
   std::vector<T*> found;
   for (Component* component : components_) {
-    if (auto* match = dynamic_cast<T*>(component); match && !component->Object().IsDestroyed()) {
+    if (auto* match = ComponentCast<T>(component); match && !component->Object().IsDestroyed()) {
       found.push_back(match);
     }
   }

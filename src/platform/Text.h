@@ -10,7 +10,7 @@ namespace rollway {
 enum class TextAlignment { Left, Center, Right };
 
 // A text label drawn over its RectTransform; "\n" breaks lines.
-class Text : public Component {
+class Text final : public Component {
  public:
   std::string text;
   float fontSize = 48.0f;  // reference units

@@ -10,7 +10,7 @@ class ToggleGroup;
 
 // An on/off widget. Turning it on within a group turns the group's other toggles off. The scene
 // binds `onValueChanged` (called with the new state on every change) to an operation.
-class Toggle : public Component {
+class Toggle final : public Component {
  public:
   bool interactable = true;
   ToggleGroup* group = nullptr;
