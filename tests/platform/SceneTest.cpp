@@ -193,6 +193,44 @@ TEST_F(SceneTest, CopiesOfATemplateAreConfiguredAndCreatedInPlace) {
   EXPECT_EQ(GetScene().FindComponents<Configured>().size(), 2u) << "template and copy";
 }
 
+// Hooks overridden higher up the class chain, or out of sight, are hooks all the same.
+class Stepper : public Component {
+ public:
+  Journal* journal = nullptr;
+  void OnPhysicsStep() override { journal->push_back(Object().Name() + ".OnPhysicsStep"); }
+  void OnAfterFrame() override { journal->push_back(Object().Name() + ".OnAfterFrame"); }
+};
+
+class InheritedStepper final : public Stepper {};
+
+class PrivateFrame final : public Component {
+ public:
+  Journal* journal = nullptr;
+
+ private:
+  void OnFrame() override { journal->push_back(Object().Name() + ".OnFrame"); }
+};
+
+TEST_F(SceneTest, HooksReachOverridesAnywhereInTheClassChain) {
+  GameObject* piece = nullptr;
+  GetEngine().LoadScene([&](Scene& scene) {
+    scene.CreateObject("Inherited").AddComponent<InheritedStepper>().journal = &journal_;
+    scene.CreateObject("Private").AddComponent<PrivateFrame>().journal = &journal_;
+    piece = &scene.CreateTemplate("Piece");
+    piece->AddComponent<InheritedStepper>().journal = &journal_;
+  });
+  GetScene().Instantiate(*piece, {}, Quaternion::Identity(), nullptr);
+  RunFrames(1);  // physics steps come before the first frame's hooks
+  journal_.clear();
+  RunFrames(1);
+  EXPECT_EQ(journal_, (Journal{"Inherited.OnPhysicsStep", "Piece.OnPhysicsStep", "Private.OnFrame",
+                               "Inherited.OnAfterFrame", "Piece.OnAfterFrame"}));
+  // A final class is found by its exact type, a base class through its subclasses.
+  EXPECT_EQ(GetScene().FindComponents<InheritedStepper>().size(), 3u) << "template and copy";
+  EXPECT_NE(GetScene().Find("Inherited")->GetComponent<Stepper>(), nullptr);
+  EXPECT_EQ(GetScene().Find("Private")->GetComponent<InheritedStepper>(), nullptr);
+}
+
 TEST_F(SceneTest, WorldAndLocalTransformsFollowTheParent) {
   GameObject& parent = GetScene().CreateObject("Parent");
   parent.SetPosition({10, 0, 0});
