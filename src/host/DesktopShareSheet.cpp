@@ -1,5 +1,6 @@
 #include "host/DesktopShareSheet.h"
 
+#include <cstdlib>
 #include <system_error>
 
 #include <SDL.h>
@@ -7,6 +8,19 @@
 #include "platform/Notices.h"
 
 namespace rollway {
+namespace {
+
+// The folder as a player reads it: "~/Pictures/" under the home folder.
+std::string ShownFolder(const std::filesystem::path& folder) {
+  std::string text = folder.string();
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    const std::string prefix = std::string(home) + "/";
+    if (text.starts_with(prefix)) text = "~/" + text.substr(prefix.size());
+  }
+  return text + "/";
+}
+
+}  // namespace
 
 DesktopShareSheet::DesktopShareSheet(Notices& notices, std::filesystem::path picturesFolder,
                                      NameGiver freshName, Clipboard clipboard)
@@ -28,7 +42,9 @@ void DesktopShareSheet::Share(const std::string& text, const std::string& filePa
                   (copied ? ", text copied" : ""));
     return;
   }
-  notices_.Post("Saved to " + picture.string() + (copied ? ", text copied" : ""));
+  // The folder on a line of its own: the notice breaks lines at spaces, and a path has none.
+  notices_.Post("Saved to " + ShownFolder(picturesFolder_) + "\n" + picture.filename().string() +
+                (copied ? ", text copied" : ""));
 }
 
 bool CopyToSdlClipboard(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }

@@ -9,10 +9,9 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "presentation/UIManager.h"
+#include "scene/LeaderboardScreen.h"
 #include "scene/UiElements.h"
 #include "scene/assets/Icons.h"
-#include "scene/assets/Palette.h"
-#include "services/LeaderboardView.h"
 #include "services/ShareManager.h"
 #include "services/SocialManager.h"
 
@@ -20,49 +19,6 @@ namespace rollway {
 namespace {
 
 constexpr Color kShade{0.06f, 0.04f, 0.16f, 0.55f};
-
-// The game's own drawing of the leaderboard screen, over everything else while it is open.
-void BuildLeaderboardScreen(Scene& scene, GameObject& canvas, ScoreManager& score) {
-  constexpr int kPlaces = 10;
-  const Icons& sprites = GameIcons();
-  auto& view = canvas.AddComponent<LeaderboardView>();
-  view.scoreManager = &score;
-  view.rowColor = palette::kInk;
-  view.bestColor = palette::kGold;
-
-  GameObject& screen = scene.CreateObject("LeaderboardScreen", &canvas);
-  screen.AddComponent<RectTransform>().stretch = true;
-  screen.AddComponent<Image>().color = {0.04f, 0.03f, 0.12f, 0.82f};
-  screen.SetActive(false);
-  view.screen = &screen;
-
-  GameObject& panel =
-      Element(scene, "LeaderboardPanel", &screen, {0.5f, 0.5f}, {0, 0}, {640, 1060});
-  panel.AddComponent<Image>().sprite = sprites.panel;
-  panel.GetComponent<Image>()->color = {0.2f, 0.16f, 0.4f, 0.95f};
-  Label(scene, "LeaderboardTitle", &panel, {0.5f, 1.0f}, {0, -80}, {600, 90}, 70).text =
-      "Leaderboard";
-  view.player = &Label(scene, "LeaderboardPlayer", &panel, {0.5f, 1.0f}, {0, -150}, {600, 60}, 40);
-  view.emptyLine = &Label(scene, "LeaderboardEmpty", &panel, {0.5f, 0.55f}, {0, 0}, {580, 200}, 42);
-  view.emptyLine->text = "No scores yet.\nPause a run to post\nyour best here!";
-  for (int place = 0; place < kPlaces; ++place) {
-    const Vector2 at{0, -240.0f - 66.0f * static_cast<float>(place)};
-    Text& row = Label(scene, "LeaderboardRow" + std::to_string(place + 1), &panel, {0.5f, 1.0f},
-                      at + Vector2{-50, 0}, {440, 60}, 46);
-    row.alignment = TextAlignment::Left;
-    Text& date = Label(scene, "LeaderboardDate" + std::to_string(place + 1), &panel, {0.5f, 1.0f},
-                       at + Vector2{80, 0}, {400, 60}, 34);
-    date.alignment = TextAlignment::Right;
-    view.rows.push_back(&row);
-    view.dates.push_back(&date);
-  }
-  GameObject& close = Element(scene, "LeaderboardClose", &panel, {0.5f, 0.0f}, {0, 90}, {300, 100});
-  close.AddComponent<Image>().sprite = sprites.panel;
-  close.AddComponent<Button>().onClick = [&view] { view.Close(); };
-  Label(scene, "LeaderboardCloseLabel", &close, {0.5f, 0.5f}, {0, 0}, {300, 100}, 46).text =
-      "Close";
-  close.GetComponentInChildren<Text>()->color = {0.2f, 0.16f, 0.4f, 1.0f};
-}
 
 }  // namespace
 
@@ -141,7 +97,7 @@ UIManager& BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars
   store.SetActive(false);
   ui.storeScreen = &store;
 
-  BuildLeaderboardScreen(scene, canvas, score);
+  BuildLeaderboardScreen(scene, canvas);
   return ui;
 }
 

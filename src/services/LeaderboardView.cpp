@@ -1,13 +1,11 @@
 #include "services/LeaderboardView.h"
 
-#include <algorithm>
 #include <ctime>
 
 #include "platform/GameObject.h"
 #include "platform/GameServices.h"
 #include "platform/Services.h"
 #include "platform/Text.h"
-#include "progress/ScoreManager.h"
 
 namespace rollway {
 
@@ -32,20 +30,20 @@ void LeaderboardView::Close() { Services::Require(Host().gameServices).CloseLead
 void LeaderboardView::Fill(const std::string& leaderboardId) {
   const GameServices& games = Services::Require(Host().gameServices);
   const std::vector<LeaderboardEntry> entries =
-      games.TopScores(leaderboardId, static_cast<int>(rows.size()));
-  const std::int64_t best = std::max(scoreManager->score, scoreManager->maxScore);
+      games.TopScores(leaderboardId, static_cast<int>(places.size()));
   player->text = games.PlayerName();
   emptyLine->Object().SetActive(entries.empty());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    Text& row = *rows[i];
-    Text& date = *dates[i];
-    row.Object().SetActive(i < entries.size());
-    date.Object().SetActive(i < entries.size());
-    if (i >= entries.size()) continue;
-    const LeaderboardEntry& entry = entries[i];
-    row.text = std::to_string(i + 1) + ".  " + std::to_string(entry.score);
-    date.text = CalendarDate(entry.reportedAt);
-    row.color = date.color = entry.score == best ? bestColor : rowColor;
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const Place& place = places[i];
+    const bool listed = i < entries.size();
+    for (Text* label : {place.rank, place.score, place.date}) {
+      label->Object().SetActive(listed);
+      label->color = i == 0 ? bestColor : rowColor;
+    }
+    if (!listed) continue;
+    place.rank->text = std::to_string(i + 1) + ".";
+    place.score->text = std::to_string(entries[i].score);
+    place.date->text = CalendarDate(entries[i].reportedAt);
   }
 }
 

@@ -10,21 +10,23 @@
 namespace rollway {
 
 class GameObject;
-class ScoreManager;
 class Text;
 
 // The leaderboard screen of game services that do not draw their own: it opens when they show
-// the leaderboard and lists that board's best distinct scores, the player's name, and marks
-// the row of the best score the run knows.
+// the leaderboard and lists that board's best distinct scores under the player's name, the
+// best of them marked.
 class LeaderboardView : public Component {
  public:
   GameObject* screen = nullptr;
   Text* player = nullptr;
   Text* emptyLine = nullptr;
-  // Rank and score, and the date, of each listed place, best first; as many places as rows.
-  std::vector<Text*> rows;
-  std::vector<Text*> dates;
-  ScoreManager* scoreManager = nullptr;
+  struct Place {
+    Text* rank = nullptr;
+    Text* score = nullptr;
+    Text* date = nullptr;
+  };
+  // Best first; the board lists as many scores as there are places.
+  std::vector<Place> places;
   Color rowColor{1.0f, 1.0f, 1.0f, 1.0f};
   Color bestColor{1.0f, 0.8f, 0.3f, 1.0f};
 

@@ -62,7 +62,7 @@ TEST_F(ServicesEndToEndTest, APauseReportsTheBestAfterTheSignInAndTheLeaderboard
 
   ASSERT_EQ(Run("wait 2\npress Leaderboard\nwait 2\npress LeaderboardClose\nwait 2\n"), 0)
       << "the next launch lists the kept score: " << errors_.str();
-  EXPECT_EQ(Summary()["ui"]["LeaderboardRow1"]["text"], "1.  " + std::to_string(best));
+  EXPECT_EQ(Summary()["ui"]["LeaderboardScore1"]["text"], std::to_string(best));
   EXPECT_EQ(Summary()["ui"]["LeaderboardScreen"]["active"], false);
 }
 

@@ -96,7 +96,7 @@ TEST(DesktopShareSheetTest, CopiesThePictureUnderANewNameCopiesTheTextAndSaysWhe
   EXPECT_EQ(clipboard, (std::vector<std::string>{"I rolled 30", "I rolled 31"}));
   const std::optional<std::string> notice = notices.TakeNext();
   ASSERT_TRUE(notice.has_value());
-  EXPECT_EQ(*notice, "Saved to " + (pictures / "rollway-1.png").string() + ", text copied");
+  EXPECT_EQ(*notice, "Saved to " + pictures.string() + "/\nrollway-1.png, text copied");
 }
 
 TEST(DesktopShareSheetTest, APictureThatCannotBeSavedIsSaid) {

@@ -146,7 +146,7 @@ TEST_F(SocialManagerTest, TheLeaderboardButtonSignsInFirstAndOpensTheScreenOnceS
   }
 }
 
-TEST_F(SocialManagerTest, TheScreenListsTheBestDistinctScoresAndMarksTheBest) {
+TEST_F(SocialManagerTest, TheScreenListsTheBestDistinctScoresBestFirstAndMarked) {
   Start();
   RunFrames(1);
   Social().ShowLeaderboardUI();
@@ -154,23 +154,22 @@ TEST_F(SocialManagerTest, TheScreenListsTheBestDistinctScoresAndMarksTheBest) {
   auto& view = *GetScene().FindComponent<LeaderboardView>();
   ASSERT_TRUE(BoardShown());
   EXPECT_TRUE(view.emptyLine->Object().ActiveSelf()) << "an empty board says so";
-  EXPECT_FALSE(view.rows[0]->Object().ActiveSelf());
+  EXPECT_FALSE(view.places[0].score->Object().ActiveSelf());
   view.Close();
   RunFrames(1);
   EXPECT_FALSE(BoardShown());
 
   for (const std::int32_t score : {5, 40, 12, 40, 7, 1, 2, 3, 4, 6, 8, 9, 10}) PauseWith(score, 0);
-  Score().maxScore = 12;
   Social().ShowLeaderboardUI();
   RunFrames(1);
   EXPECT_FALSE(view.emptyLine->Object().ActiveSelf());
   std::vector<std::string> rows;
-  for (const Text* row : view.rows) rows.push_back(row->text);
-  EXPECT_EQ(rows, (Lines{"1.  40", "2.  12", "3.  10", "4.  9", "5.  8", "6.  7", "7.  6", "8.  5",
-                         "9.  4", "10.  3"}));
-  EXPECT_EQ(view.rows[1]->color, view.bestColor) << "the best the run knows";
-  EXPECT_EQ(view.rows[0]->color, view.rowColor);
-  EXPECT_FALSE(view.dates[0]->text.empty());
+  for (const auto& place : view.places) rows.push_back(place.rank->text + " " + place.score->text);
+  EXPECT_EQ(rows, (Lines{"1. 40", "2. 12", "3. 10", "4. 9", "5. 8", "6. 7", "7. 6", "8. 5", "9. 4",
+                         "10. 3"}));
+  EXPECT_EQ(view.places[0].score->color, view.bestColor);
+  EXPECT_EQ(view.places[1].score->color, view.rowColor);
+  EXPECT_FALSE(view.places[0].date->text.empty());
   EXPECT_EQ(view.player->text, GetEngine().GetLocalServices().Games().PlayerName());
 }
 

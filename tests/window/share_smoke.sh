@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Share in the real window on a virtual display: the picture lands in the pictures folder as a
+# copy of the shared screenshot, once with XDG_PICTURES_DIR and once falling back to ~/Pictures.
+set -euo pipefail
+game="$1"
+for tool in xvfb-run xdotool; do
+  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+cat >"$work/share.sh" <<'SHARE'
+#!/usr/bin/env bash
+set -euo pipefail
+game="$1"; run="$2"; pictures="$3"
+"$game" --data-dir "$run/data" --log "$run/log.txt" &
+pid=$!
+window=""
+for _ in $(seq 100); do
+  window="$(xdotool search --name '^Rollway' 2>/dev/null | head -1 || true)"
+  [ -n "$window" ] && break
+  sleep 0.2
+done
+[ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
+for _ in $(seq 300); do
+  grep -q "Event published. Callback: Game (LevelManager) => Pause" "$run/log.txt" 2>/dev/null &&
+    break
+  sleep 0.1
+done
+sleep 0.5
+# Play, then Esc for the pause menu, whose share button sits right of Play (the game screen's
+# layout at 720x1280).
+xdotool mousemove --window "$window" 360 742 click 1
+sleep 1
+xdotool key --window "$window" Escape
+sleep 0.5
+xdotool mousemove --window "$window" 595 752 click 1
+for _ in $(seq 50); do
+  ls "$pictures"/rollway-*.png >/dev/null 2>&1 && break
+  sleep 0.1
+done
+kill -TERM "$pid"
+wait "$pid"
+SHARE
+chmod +x "$work/share.sh"
+
+for where in variable fallback; do
+  run="$work/$where"
+  mkdir -p "$run/home"
+  if [ "$where" = variable ]; then
+    pictures="$run/pictures"
+    env=(XDG_PICTURES_DIR="$pictures")
+  else
+    pictures="$run/home/Pictures"
+    env=(-u XDG_PICTURES_DIR)
+  fi
+  env -u XDG_CONFIG_HOME "${env[@]}" HOME="$run/home" SDL_AUDIODRIVER=dummy \
+    xvfb-run -a -s "-screen 0 800x1400x24" "$work/share.sh" "$game" "$run" "$pictures"
+  picture="$(ls "$pictures"/rollway-*.png 2>/dev/null | head -1)"
+  [ -n "$picture" ] || { echo "$where: no picture in $pictures"; exit 1; }
+  cmp -s "$picture" "$run/data/share.png" ||
+    { echo "$where: the picture is not the shared screenshot"; exit 1; }
+done
