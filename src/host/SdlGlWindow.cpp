@@ -1,5 +1,6 @@
 #include "host/SdlGlWindow.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -23,10 +24,14 @@ WindowPlacement Geometry(SDL_Window* window) {
   WindowPlacement placement;
   int x = 0;
   int y = 0;
+  int top = 0;
+  int left = 0;
   SDL_GetWindowSize(window, &placement.width, &placement.height);
   SDL_GetWindowPosition(window, &x, &y);
-  placement.x = x;
-  placement.y = y;
+  // The frame's corner, where a window manager puts a new window: the same place next time.
+  if (SDL_GetWindowBordersSize(window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  placement.x = x - left;
+  placement.y = y - top;
   return placement;
 }
 
@@ -99,6 +104,16 @@ Vector2 SdlGlWindow::DrawableSize() const {
 void SdlGlWindow::Swap() { SDL_GL_SwapWindow(window_); }
 
 void SdlGlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, context_); }
+
+void SdlGlWindow::KeepMinimumSize() {
+  if (IsFullscreen()) return;
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (width >= WindowPlacement::kMinWidth && height >= WindowPlacement::kMinHeight) return;
+  SDL_SetWindowSize(window_, std::max(width, WindowPlacement::kMinWidth),
+                    std::max(height, WindowPlacement::kMinHeight));
+}
 
 void SdlGlWindow::SetFullscreen(bool fullscreen) {
   if (fullscreen == IsFullscreen()) return;

@@ -40,6 +40,8 @@ class SdlGlWindow {
   // Makes this window's context the current one, where several exist.
   void MakeCurrent();
 
+  // Where no window manager holds the least size, the window grows back to it after a resize.
+  void KeepMinimumSize();
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const;
   // The windowed size and place, also while fullscreen: what the next launch opens with.

@@ -151,6 +151,9 @@ class GameWindow {
           event.type == SDL_APP_WILLENTERBACKGROUND) {
         controls_.PauseRun();
       }
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        window_.KeepMinimumSize();
+      }
       switch (controls_.HandleEvent(event)) {
         case WindowRequest::Quit:
           return false;
