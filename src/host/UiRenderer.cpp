@@ -72,8 +72,8 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen) {
     }
     if (const auto* text = object->GetComponent<Text>(); text && text->Enabled()) {
       if (text->text.empty()) continue;
-      const FontAtlas::Layout glyphs =
-          font_.LayOut(text->text, text->fontSize * screen.UiScale(), rect, text->alignment);
+      const FontAtlas::Layout glyphs = font_.LayOut(
+          text->text, text->fontSize * layout->PixelsPerUnit(screen), rect, text->alignment);
       for (const FontAtlas::Quad& quad : glyphs.quads) {
         AddQuad(quad.min, quad.max, quad.uvMin, quad.uvMax);
       }

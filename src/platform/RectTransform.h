@@ -29,15 +29,20 @@ ImageRect ToImageRect(const ScreenRect& rect, const Screen& screen);
 
 // Where a UI object sits. `anchor` is a point of the parent's rectangle (the screen for a
 // root), from (0, 0) bottom-left to (1, 1) top-right; `offset` and `size` are in reference
-// units. `stretch` makes it cover the parent instead of having a size.
+// units. `stretch` makes it cover the parent instead of having a size. `scale` enlarges the
+// element and everything in it, texts included: a panel can grow to fill a wide screen.
 class RectTransform final : public Component {
  public:
   Vector2 anchor{0.5f, 0.5f};
   Vector2 offset;
   Vector2 size{100.0f, 100.0f};
   bool stretch = false;
+  float scale = 1.0f;
 
   ScreenRect Rect(const Screen& screen) const;
+  // Screen pixels per reference unit for this element: the screen's UI scale times the
+  // scales of the element and of the UI objects it sits in.
+  float PixelsPerUnit(const Screen& screen) const;
 };
 
 }  // namespace rollway

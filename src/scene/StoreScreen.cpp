@@ -13,6 +13,7 @@
 #include "platform/Toggle.h"
 #include "platform/ToggleGroup.h"
 #include "presentation/StoreItemLook.h"
+#include "presentation/StoreLayout.h"
 #include "presentation/UIManager.h"
 #include "scene/UiElements.h"
 #include "scene/assets/Icons.h"
@@ -31,9 +32,7 @@ constexpr Color kCard{0.2f, 0.16f, 0.4f, 1.0f};
 constexpr Color kChosenCard{0.33f, 0.26f, 0.62f, 1.0f};
 constexpr Color kTitle{1.0f, 0.86f, 0.55f, 1.0f};
 
-// Layout, in reference units: a header, then five rows of cards.
-constexpr float kHeader = 160.0f;
-constexpr float kRowPitch = 216.0f;
+// Layout, in reference units: cards in rows, which StoreLayout arranges under a header.
 constexpr Vector2 kRowSize{690.0f, 206.0f};
 constexpr Vector2 kCardSize{150.0f, 150.0f};
 constexpr float kCardPitch = 165.0f;
@@ -105,9 +104,8 @@ GameObject& Card(Scene& scene, GameObject& shelf, const Row& row, int position,
   return card;
 }
 
-void Shelf(Scene& scene, GameObject& panel, const Row& row, int index, StoreManager& store) {
-  const float y = -kHeader - kRowSize.y * 0.5f - static_cast<float>(index) * kRowPitch;
-  Image& shelf = Picture(scene, std::string(row.title) + " Row", &panel, {0.5f, 1.0f}, {0, y},
+RectTransform& Shelf(Scene& scene, GameObject& panel, const Row& row, StoreManager& store) {
+  Image& shelf = Picture(scene, std::string(row.title) + " Row", &panel, {0.5f, 1.0f}, {0, 0},
                          kRowSize, GetStoreSprites().shelf);
   shelf.color = kShelf;
   shelf.raycastTarget = false;
@@ -120,6 +118,7 @@ void Shelf(Scene& scene, GameObject& panel, const Row& row, int index, StoreMana
   for (int i = 0; i < static_cast<int>(row.items.size()); ++i) {
     (store.*row.list).push_back(&Card(scene, shelf.Object(), row, i, group));
   }
+  return *shelf.Object().GetComponent<RectTransform>();
 }
 
 void Header(Scene& scene, GameObject& screen, GameObject& panel, UIManager& ui) {
@@ -148,6 +147,9 @@ void BuildStoreScreen(Scene& scene, GameObject& screen, UIManager& ui, StarManag
   GameObject& panel =
       Element(scene, "StorePanel", &screen, {0.5f, 0.5f}, {0, 0}, Screen::kReference);
   Header(scene, screen, panel, ui);
+  auto& layout = screen.AddComponent<StoreLayout>();
+  layout.panel = panel.GetComponent<RectTransform>();
+  layout.rowSize = kRowSize;
 
   const StorePreviews& previews = GetStorePreviews();
   const std::vector<Row> rows = {
@@ -197,7 +199,7 @@ void BuildStoreScreen(Scene& scene, GameObject& screen, UIManager& ui, StarManag
        },
        false},
   };
-  for (int i = 0; i < static_cast<int>(rows.size()); ++i) Shelf(scene, panel, rows[i], i, store);
+  for (const Row& row : rows) layout.rows.push_back(&Shelf(scene, panel, row, store));
 }
 
 }  // namespace rollway
