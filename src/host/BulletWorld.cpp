@@ -184,7 +184,7 @@ void BulletWorld::Refresh(Body& body, Collider& collider, RigidBody* rigidBody) 
 
   const GameObject& object = collider.Object();
   const Vector3 position = object.Position();
-  const Quaternion rotation = object.Rotation();
+  const Quaternion rotation = collider.WorldRotation();
   const Vector3 scale = object.LossyScale();
 
   Vector3 dims;

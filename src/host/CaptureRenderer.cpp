@@ -35,8 +35,8 @@ OffscreenGl* MakeOffscreenGl(int width, int height) {
 // One surface per screen size, never torn down: a GL driver unloaded at exit leaves its
 // allocations looking leaked, and a context per run would cost more than the frames it renders.
 OffscreenGl& SharedOffscreenGl(int width, int height) {
-  static std::map<std::pair<int, int>, OffscreenGl*> surfaces;
-  OffscreenGl*& gl = surfaces[{width, height}];
+  static auto* const surfaces = new std::map<std::pair<int, int>, OffscreenGl*>();
+  OffscreenGl*& gl = (*surfaces)[{width, height}];
   if (gl == nullptr) gl = MakeOffscreenGl(width, height);
   gl->window.MakeCurrent();
   return *gl;

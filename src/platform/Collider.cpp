@@ -7,10 +7,17 @@
 
 namespace rollway {
 
+Quaternion Collider::WorldRotation() const {
+  return keepsWorldAxes ? Quaternion::Identity() : Object().Rotation();
+}
+
 Bounds Collider::WorldBounds() const {
   const GameObject& object = Object();
   const Vector3 scale = object.LossyScale();
-  const Vector3 worldCenter = object.TransformPoint(center);
+  const Quaternion rotation = WorldRotation();
+  const Vector3 worldCenter =
+      object.Position() +
+      rotation.Rotate({center.x * scale.x, center.y * scale.y, center.z * scale.z});
   if (shape == ColliderShape::Sphere) {
     const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
     const float r = radius * largest;
@@ -19,7 +26,6 @@ Bounds Collider::WorldBounds() const {
   // The rotated box's extents along each world axis.
   const Vector3 half{std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f,
                      std::abs(size.z * scale.z) * 0.5f};
-  const Quaternion rotation = object.Rotation();
   const Vector3 ax = rotation.Rotate({half.x, 0.0f, 0.0f});
   const Vector3 ay = rotation.Rotate({0.0f, half.y, 0.0f});
   const Vector3 az = rotation.Rotate({0.0f, 0.0f, half.z});

@@ -1,5 +1,7 @@
 #include "scene/Course.h"
 
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "gameplay/FolowTarget.h"
@@ -20,9 +22,16 @@ namespace {
 
 using namespace tuning;
 
-// The pass volume spans the whole track, so passing beside an obstacle counts too.
-constexpr Vector3 kPassVolume{kTrackWidth * 2.0f, 8.0f, 0.6f};
 constexpr Vector3 kBlock{1.6f, 1.2f, 1.2f};
+
+// A pass volume spans the whole track, so passing beside an obstacle counts too. It lies behind
+// the solid body, a ball's width clear of it, so a ball inside it can no longer run into the
+// body; and it is the obstacle's first collider, centred on it, so a hit obstacle dropping by
+// its height takes it below the track.
+constexpr float kPassWidth = kTrackWidth * 2.0f;
+constexpr float kPassDepth = 0.6f;
+constexpr float kPassTop = 2.7f;  // above the track: a ball jumping the obstacle still counts
+constexpr float kPassClearance = 2.0f * kBallRadius + 0.05f;
 
 class TemplateMaker {
  public:
@@ -38,29 +47,30 @@ class TemplateMaker {
     return root;
   }
 
-  // A solid block that costs an attempt, with its pass volume. The solid collider comes first:
-  // its height sets how far the obstacle drops when hidden.
-  GameObject& Block(GameObject& piece, const std::string& name, Vector3 at, Vector3 size) {
+  // A solid block that costs an attempt, with its pass volume. `smallest` is the least scale
+  // an animation gives it (its own scale when none does), so the volume always spans the track.
+  GameObject& Block(GameObject& piece, const std::string& name, Vector3 at, Vector3 size,
+                    std::optional<Vector3> smallest = std::nullopt) {
     GameObject& block = scene_.CreateObject("Obstacle " + name, &piece);
     block.SetLocalPosition(at);
     block.SetLocalScale(size);
+    const Vector3 least = smallest.value_or(size);
+    PassVolume(block, least, size.z * 0.5f, false);
     block.AddComponent<Collider>();  // unit box, scaled by the object
-    auto& pass = block.AddComponent<Collider>();
-    pass.isTrigger = true;
-    pass.size = {kPassVolume.x / size.x, kPassVolume.y / size.y, kPassVolume.z / size.z};
     Draw(block, look_.obstacleSkins.empty() ? nullptr : look_.obstacleSkins.front(),
          look_.obstacleMaterial);
     block.AddComponent<Obstacle>().meshes = look_.obstacleSkins;
     return block;
   }
 
+  // A bar spinning about its middle; its pass volume keeps still behind the circle it sweeps.
   GameObject& Bar(GameObject& piece, Vector3 at, float length, float degreesPerFrame) {
+    constexpr Vector3 kSection{0.5f, 0.5f, 0.5f};
     GameObject& bar = scene_.CreateObject("Obstacle Bar", &piece);
     bar.SetLocalPosition(at);
-    bar.AddComponent<Collider>().size = {length, 0.5f, 0.5f};
-    auto& pass = bar.AddComponent<Collider>();
-    pass.isTrigger = true;
-    pass.size = {length + 0.4f, 6.0f, 1.2f};
+    const float sweep = std::hypot(length, kSection.z) * 0.5f;
+    PassVolume(bar, {1.0f, 1.0f, 1.0f}, sweep, true);
+    bar.AddComponent<Collider>().size = {length, kSection.y, kSection.z};
     Draw(bar, look_.bar, look_.obstacleMaterial);
     bar.AddComponent<Obstacle>();  // the bar keeps its shape whatever the skin
     auto& spin = bar.AddComponent<Rotation>();
@@ -89,6 +99,17 @@ class TemplateMaker {
   }
 
  private:
+  // `back` is how far the obstacle's body reaches behind its centre; `scale` the object's
+  // least scale, which the volume's size is divided by.
+  static void PassVolume(GameObject& obstacle, Vector3 scale, float back, bool keepsWorldAxes) {
+    const float height = 2.0f * (kPassTop - obstacle.LocalPosition().y);
+    auto& pass = obstacle.AddComponent<Collider>();
+    pass.isTrigger = true;
+    pass.keepsWorldAxes = keepsWorldAxes;
+    pass.center = {0.0f, 0.0f, (back + kPassClearance + kPassDepth * 0.5f) / scale.z};
+    pass.size = {kPassWidth / scale.x, height / scale.y, kPassDepth / scale.z};
+  }
+
   static void Draw(GameObject& object, MeshPtr mesh, MaterialPtr material) {
     object.AddComponent<MeshFilter>().mesh = std::move(mesh);
     object.AddComponent<MeshRenderer>().material = std::move(material);
@@ -118,9 +139,12 @@ std::vector<GameObject*> MakeTemplates(Scene& scene, const CourseLook& look) {
   templates.push_back(&still);
 
   GameObject& twin = make.Piece("Twin Blocks", 4.0f);
-  // Side by side: the way through is beside the pair, never between.
-  make.Block(twin, "Left", {-0.9f, y, 2}, kBlock);
-  make.Block(twin, "Right", {0.9f, y, 2}, kBlock);
+  // Side by side with a gap wider than the ball: one touch can only ever be on one of them.
+  constexpr Vector3 kTwin{0.9f, kBlock.y, kBlock.z};
+  constexpr float kTwinGap = 2.0f * kBallRadius + 0.2f;
+  const float twinX = (kTwin.x + kTwinGap) * 0.5f;
+  make.Block(twin, "Left", {-twinX, y, 2}, kTwin);
+  make.Block(twin, "Right", {twinX, y, 2}, kTwin);
   templates.push_back(&twin);
 
   GameObject& sliding = make.Piece("Sliding Block", 4.0f);
@@ -129,10 +153,13 @@ std::vector<GameObject*> MakeTemplates(Scene& scene, const CourseLook& look) {
   templates.push_back(&sliding);
 
   GameObject& pulsing = make.Piece("Pulsing Block", 4.0f);
-  GameObject& pulse = make.Block(pulsing, "Pulse", {0, y, 2}, kBlock);
-  auto& breathe = Slide(pulse, {}, {}, 0.9f);
-  breathe.scaleStart = {1.0f, 0.6f, 1.0f};
-  breathe.scaleEnd = {2.0f, 1.4f, 1.0f};
+  // It rises with its height, so that its underside stays on the track.
+  constexpr Vector3 kSmall{1.0f, 0.6f, 1.0f};
+  constexpr Vector3 kLarge{2.0f, 1.4f, 1.0f};
+  GameObject& pulse = make.Block(pulsing, "Pulse", {0, kSmall.y * 0.5f, 2}, kSmall, kSmall);
+  auto& breathe = Slide(pulse, {0, kSmall.y * 0.5f, 2}, {0, kLarge.y * 0.5f, 2}, 0.9f);
+  breathe.scaleStart = kSmall;
+  breathe.scaleEnd = kLarge;
   templates.push_back(&pulsing);
 
   GameObject& bar = make.Piece("Spinning Bar", 4.0f);

@@ -34,10 +34,19 @@ struct Hazard {
   bool mustJump;  // spinning: no lane is safe, jump it
 };
 
+// The obstacle's body: its first collider that is not a pass volume.
+const Collider* SolidOf(const GameObject& object) {
+  for (const auto& component : object.Components()) {
+    const auto* collider = dynamic_cast<const Collider*>(component.get());
+    if (collider != nullptr && !collider->isTrigger) return collider;
+  }
+  return nullptr;
+}
+
 // The x range an obstacle may take while the ball gets there: sliders over their whole swing.
-Hazard HazardOf(const Obstacle& obstacle) {
+Hazard HazardOf(const Obstacle& obstacle, const Collider& solid) {
   const GameObject& object = obstacle.Object();
-  const Bounds bounds = object.GetComponent<Collider>()->WorldBounds();
+  const Bounds bounds = solid.WorldBounds();
   Hazard hazard{bounds.Min().x, bounds.Max().x, bounds.Min().z,
                 bounds.Max().z, bounds.Max().y, false};
   if (const auto* motion = object.GetComponent<Transformation>(); motion && motion->Enabled()) {
@@ -70,8 +79,9 @@ std::optional<Autoplay::Plan> Autoplay::Look() const {
 
   std::vector<Hazard> hazards;
   for (const Obstacle* obstacle : scene.FindComponents<Obstacle>()) {
-    if (!obstacle->IsLive()) continue;
-    const Hazard hazard = HazardOf(*obstacle);
+    const Collider* solid = SolidOf(obstacle->Object());
+    if (!obstacle->IsLive() || solid == nullptr) continue;
+    const Hazard hazard = HazardOf(*obstacle, *solid);
     const bool hidden = hazard.top < 0.0f;
     if (hidden || hazard.farZ < ball.z - 0.6f || hazard.nearZ > ball.z + horizon) continue;
     hazards.push_back(hazard);
