@@ -98,12 +98,17 @@ bool UiInput::PressNamed(std::string_view name) {
   // Found first, pressed after: a click may add objects to the list being walked.
   GameObject* target = nullptr;
   for (const auto& object : scene_.Objects()) {
-    if (object->Name() == name && IsInteractable(*object)) {
+    if (object->Name() == name && IsInteractable(*object) && IsUncovered(*object)) {
       target = object.get();
       break;
     }
   }
   return target != nullptr && Press(*target);
+}
+
+bool UiInput::IsUncovered(const GameObject& widget) const {
+  const auto* layout = widget.GetComponent<RectTransform>();
+  return layout == nullptr || WidgetOf(HitAt(layout->Rect(screen_).Center())) == &widget;
 }
 
 GameObject* UiInput::SelectedElement() const { return IsAlive(selected_) ? selected_ : nullptr; }

@@ -22,7 +22,8 @@ class UiInput final : public UiSelection {
   void Update();
   // A person's click on the object's widget. False when it has no active, interactable one.
   bool Press(GameObject& object);
-  // Press on the first object of that name that has an active, interactable widget.
+  // Press as a finger could: on the first object of that name whose widget is active,
+  // interactable and not covered by another that takes touches (a screen opened over it).
   bool PressNamed(std::string_view name);
   GameObject* SelectedElement() const override;
   // Where a touch lands on the centre of the object's rect, in touch units.
@@ -32,6 +33,7 @@ class UiInput final : public UiSelection {
 
  private:
   bool IsAlive(const GameObject* object) const;
+  bool IsUncovered(const GameObject& widget) const;
 
   Scene& scene_;
   const TouchInput& touch_;

@@ -9,6 +9,7 @@
 #include "app/window/DesktopControls.h"
 #include "core/EventManager.h"
 #include "host/SdlTouchInput.h"
+#include "host/UiInput.h"
 #include "scene/SceneZero.h"
 #include "support/SceneFixture.h"
 
@@ -117,8 +118,8 @@ TEST_F(DesktopControlsTest, EachKeyPressesWhatItsButtonWouldInEveryState) {
       {State::GameOverOffline, SDLK_SPACE, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "state " << static_cast<int>(c.state) << ", key "
-                                      << SDL_GetKeyName(c.key));
+    SCOPED_TRACE(::testing::Message()
+                 << "state " << static_cast<int>(c.state) << ", key " << SDL_GetKeyName(c.key));
     Launch();
     if (c.state != State::FreshMenu) {
       Tap(SDLK_RETURN);
@@ -133,6 +134,45 @@ TEST_F(DesktopControlsTest, EachKeyPressesWhatItsButtonWouldInEveryState) {
       Frames(2);
     }
     EXPECT_EQ(Tap(c.key), c.done);
+  }
+}
+
+TEST_F(DesktopControlsTest, BackClosesTheStoreAndLeaderboardAndNoKeyReachesTheMenuUnderThem) {
+  struct Case {
+    const char* opener;
+    const char* screen;
+    SDL_Keycode back;  // SDLK_UNKNOWN: the gamepad's B
+  };
+  const Case cases[] = {
+      {"Store", "StoreScreen", SDLK_ESCAPE},
+      {"Store", "StoreScreen", SDLK_UNKNOWN},
+      {"Leaderboard", "LeaderboardScreen", SDLK_ESCAPE},
+      {"Leaderboard", "LeaderboardScreen", SDLK_UNKNOWN},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.opener) + (c.back == SDLK_UNKNOWN ? ", B" : ", Esc"));
+    Launch();
+    ASSERT_TRUE(GetEngine().GetUiInput()->PressNamed(c.opener));
+    Frames(2);
+    const GameObject* screen = GetScene().Find(c.screen);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(screen->ActiveInHierarchy());
+    // Play, Sound and the rest are still active under the screen, but out of a finger's reach.
+    for (SDL_Keycode key : {SDLK_RETURN, SDLK_SPACE, SDLK_m, SDLK_p}) {
+      EXPECT_EQ(Tap(key), std::set<Did>{}) << SDL_GetKeyName(key);
+    }
+    ASSERT_TRUE(screen->ActiveInHierarchy());
+    if (c.back == SDLK_UNKNOWN) {
+      SDL_Event event{};
+      event.type = SDL_CONTROLLERBUTTONDOWN;
+      event.cbutton.button = SDL_CONTROLLER_BUTTON_B;
+      controls_->HandleEvent(event);
+      Frames(2);
+    } else {
+      EXPECT_EQ(Tap(c.back), std::set<Did>{}) << "closing is all that Esc does";
+    }
+    EXPECT_FALSE(screen->ActiveInHierarchy());
+    EXPECT_EQ(Tap(SDLK_RETURN), std::set<Did>{Did::Play}) << "the menu is in reach again";
   }
 }
 
