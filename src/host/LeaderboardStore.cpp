@@ -5,9 +5,12 @@
 namespace rollway {
 namespace {
 
+// No checkpoint during play: SQLite's automatic one would fsync on the game thread every
+// thousand reports; the log is folded into the file when the store closes.
 constexpr const char* kSetUp =
     "PRAGMA journal_mode = WAL;"
     "PRAGMA synchronous = NORMAL;"
+    "PRAGMA wal_autocheckpoint = 0;"
     "CREATE TABLE IF NOT EXISTS scores("
     "leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported_at INTEGER NOT NULL, "
     "PRIMARY KEY (leaderboard, score)) WITHOUT ROWID";

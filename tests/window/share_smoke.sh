@@ -22,20 +22,29 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
-for _ in $(seq 300); do
-  grep -q "Event published. Callback: Game (LevelManager) => Pause" "$run/log.txt" 2>/dev/null &&
-    break
-  sleep 0.1
-done
-sleep 0.5
+# Waits until the log holds COUNT lines with TEXT.
+logged() {
+  for _ in $(seq 300); do
+    [ "$(grep -c -F "$2" "$run/log.txt" 2>/dev/null || true)" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "the log never had $1 times: $2"
+  return 1
+}
+pause="Event published. Callback: Game (LevelManager) => Pause"
+resume="Event published. Callback: Game (LevelManager) => Resume"
+logged 1 "$pause"
+sleep 0.3
 # Play, then Esc for the pause menu, whose share button sits right of Play (the game screen's
 # layout at 720x1280).
 xdotool mousemove --window "$window" 360 742 click 1
-sleep 1
+logged 1 "$resume"
+sleep 0.3
 xdotool key --window "$window" Escape
-sleep 0.5
+logged 2 "$pause"
+sleep 0.3
 xdotool mousemove --window "$window" 595 752 click 1
-for _ in $(seq 50); do
+for _ in $(seq 200); do
   ls "$pictures"/rollway-*.png >/dev/null 2>&1 && break
   sleep 0.1
 done
