@@ -133,9 +133,9 @@ std::shared_ptr<Texture> WallBricks() {
 }
 
 std::shared_ptr<Texture> WallHazard() {
-  // Bold diagonal stripes, half a unit wide, with soft edges.
+  // Bold diagonal stripes a unit wide, two units apart, with soft edges.
   return Paint("Wall Hazard", 128, 128, [](float u, float v) {
-    const float stripe = Line(Fract(u * 8.0f + v), 0.5f, 0.22f, 0.04f);
+    const float stripe = Line(Fract(u * 4.0f + v * 0.5f), 0.5f, 0.22f, 0.06f);
     return Grey(Lerp(0.3f, 1.0f, stripe));
   });
 }
