@@ -4,9 +4,7 @@
 # screenshots. Ctrl+Q quits, and the window's place is remembered for the next launch.
 set -euo pipefail
 game="$1"
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
+source "$(dirname "$0")/on_display.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -23,15 +21,8 @@ wait_for() {  # until the count of a LevelManager event reaches $2
   done
   echo "no $1 number $2"; return 1
 }
-"$game" --data-dir "$work/data" --log "$log" &
-pid=$!
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name '^Rollway' 2>/dev/null | head -1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
+source "$ON_DISPLAY"
+launch "$game" --data-dir "$work/data" --log "$log"
 key() { xdotool key --window "$window" "$@"; }
 wait_for Pause 1
 key Return; wait_for Resume 1
@@ -52,7 +43,7 @@ wait "$pid"
 PLAY
 chmod +x "$work/play.sh"
 
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 800x1400x24" "$work/play.sh" "$game" "$work"
+on_display "$work/play.sh" "$game" "$work"
 
 grep -q "^Unsubscribed: Game (LevelManager) => Pause" "$work/log.txt" ||
   { echo "R on the pause menu did not restart the run"; exit 1; }

@@ -4,9 +4,7 @@
 set -euo pipefail
 game="$1"
 check="$2"
-for tool in xvfb-run xdotool; do
-  command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
+source "$(dirname "$0")/on_display.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -14,21 +12,9 @@ cat >"$work/play.sh" <<'PLAY'
 #!/usr/bin/env bash
 set -euo pipefail
 game="$1"; work="$2"
-"$game" --data-dir "$work/data" --log "$work/log.txt" &
-pid=$!
-window=""
-for _ in $(seq 100); do
-  window="$(xdotool search --name '^Rollway' 2>/dev/null | head -1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.2
-done
-[ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
-# The menu is up once the first frame has paused the fresh run.
-for _ in $(seq 300); do
-  grep -q "Event published. Callback: Game (LevelManager) => Pause" "$work/log.txt" 2>/dev/null &&
-    break
-  sleep 0.1
-done
+source "$ON_DISPLAY"
+launch "$game" --data-dir "$work/data" --log "$work/log.txt"
+wait_for_menu "$work/log.txt"
 sleep 0.5
 # Play sits in the middle of the menu, a little below the centre (the game screen's layout).
 xdotool mousemove --window "$window" 360 742 click 1
@@ -50,7 +36,7 @@ wait "$pid"
 PLAY
 chmod +x "$work/play.sh"
 
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 800x1400x24" "$work/play.sh" "$game" "$work"
+on_display "$work/play.sh" "$game" "$work"
 
 grep -q "Event published. Callback: Game (LevelManager) => Resume" "$work/log.txt" ||
   { echo "the click on Play did not start the run"; exit 1; }
