@@ -21,7 +21,9 @@ void PrefsManager::OnDestroy() {
 
 void PrefsManager::Save(std::string_view name, std::int32_t value) {
   Prefs().SetInt(name, value);
-  Prefs().Save();
+  // A value that did not reach the file stays pending in the store, which says so once and
+  // saves it later; a log line here would report a failure as a success.
+  if (!Prefs().Save()) return;
   Log::Info("Preferences saved. " + std::string(name) + " = " + ToText(value));
 }
 

@@ -37,7 +37,6 @@ EM_JS(int, WriteStorage, (const char* key, const char* record), {
 });
 // clang-format on
 
-constexpr const char* kCannotSave = "Progress cannot be saved in this browser";
 constexpr const char* kDamaged = "Some saved progress could not be read";
 
 }  // namespace
@@ -46,7 +45,7 @@ BrowserPreferences::BrowserPreferences() {
   int ok = 0;
   char* record = ReadStorage(kStorageKey, &ok);
   if (ok == 0) {
-    Report(kCannotSave);
+    canSave_ = false;
     return;
   }
   if (record == nullptr) return;
@@ -75,8 +74,9 @@ void BrowserPreferences::SetInt(std::string_view key, std::int32_t value) {
   values_.insert_or_assign(std::string(key), value);
 }
 
-void BrowserPreferences::Save() {
-  if (WriteStorage(kStorageKey, EncodePreferences(values_).c_str()) == 0) Report(kCannotSave);
+bool BrowserPreferences::Save() {
+  canSave_ = WriteStorage(kStorageKey, EncodePreferences(values_).c_str()) != 0;
+  return canSave_;
 }
 
 std::map<std::string, std::int32_t> BrowserPreferences::Snapshot() const {

@@ -15,7 +15,8 @@ namespace rollway {
 // reload, a closed tab or a browser restart find it again.
 //
 // Storage that is full or blocked (a private window, a policy) never stops the game: the values
-// live on in memory for this visit and the problem is reported once.
+// live on in memory for this visit and every Save tries again (the engine tells the player once);
+// a damaged record is reported once.
 class BrowserPreferences final : public Preferences {
  public:
   static constexpr const char* kStorageKey = "rollway.preferences";
@@ -29,7 +30,8 @@ class BrowserPreferences final : public Preferences {
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) const override;
   bool HasKey(std::string_view key) const override;
   void SetInt(std::string_view key, std::int32_t value) override;
-  void Save() override;
+  bool Save() override;
+  bool CanSave() const override { return canSave_; }
   // Every Save is already as durable as the browser makes it.
   void Checkpoint() override {}
   std::map<std::string, std::int32_t> Snapshot() const override;
@@ -41,6 +43,7 @@ class BrowserPreferences final : public Preferences {
   ProblemReport report_;
   std::string unreported_;
   bool reported_ = false;
+  bool canSave_ = true;
 };
 
 }  // namespace rollway

@@ -8,10 +8,26 @@ namespace rollway {
 // $XDG_DATA_HOME/rollway, else ~/.local/share/rollway.
 std::filesystem::path DefaultDataFolder();
 
-// Creates the folder if needed and proves it writable. Returns an empty string on success,
-// else a message for the player.
-std::string PrepareDataFolder(const std::filesystem::path& folder);
-
 inline constexpr const char* kPreferencesFileName = "preferences.sqlite";
+
+// One game's hold on its data folder: made if needed, proved writable, and locked for as long as
+// this object lives, so that a second game on the same folder is refused before it touches the
+// store. The lock is the kernel's (flock), so a killed game leaves none behind.
+class DataFolder {
+ public:
+  explicit DataFolder(std::filesystem::path path);
+  ~DataFolder();
+  DataFolder(const DataFolder&) = delete;
+  DataFolder& operator=(const DataFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  // Empty when the folder is ready and held; otherwise one message for the player.
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string problem_;
+  int lock_ = -1;
+};
 
 }  // namespace rollway

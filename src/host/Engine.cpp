@@ -74,6 +74,10 @@ void Engine::RunFrame(float realDelta) {
   const bool paused = clock_.TimeScale() == 0.0f;
   if (paused && !wasPaused_) preferences_->Checkpoint();
   wasPaused_ = paused;
+  if (!toldCannotSave_ && !preferences_->CanSave()) {
+    notices_.Post(kCannotSaveNotice);
+    toldCannotSave_ = true;
+  }
 
   // A scene's first frame is not shown: its colour animations take their first colours during
   // it, after its frame hooks. Nor is a scene loaded at the end of this frame, before any of its

@@ -27,6 +27,8 @@ class UiInput;
 class Engine {
  public:
   static constexpr int kMaxPhysicsStepsPerFrame = 8;
+  // Posted once, the first time the store cannot write; it keeps the values and tries again.
+  static constexpr const char* kCannotSaveNotice = "Progress cannot be saved";
 
   Engine(std::unique_ptr<Preferences> preferences, std::uint32_t seed);
   ~Engine();
@@ -85,6 +87,7 @@ class Engine {
   float physicsAccumulator_ = 0.0f;
   bool wasPaused_ = false;
   std::uint64_t lastFrameLoad_ = 0;
+  bool toldCannotSave_ = false;
   std::vector<std::function<void()>> inputStages_;
   std::vector<std::function<void()>> endStages_;
   std::vector<std::function<void()>> renderStages_;

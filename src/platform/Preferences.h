@@ -22,10 +22,15 @@ class Preferences {
   virtual bool HasKey(std::string_view key) const = 0;
   // Changes the value in memory only; Save makes it persistent.
   virtual void SetInt(std::string_view key, std::int32_t value) = 0;
-  // Makes every pending value persistent in one transaction. Once it has returned, the values
-  // survive the process being killed. Throws PreferencesError when the store cannot commit.
-  virtual void Save() = 0;
-  // A full, synced checkpoint, for the quiet moments (pause, game over, background, exit).
+  // Makes every pending value persistent in one transaction. True once they are in the file,
+  // where they survive the process being killed. False when the store cannot write now (a
+  // read-only or full file, a lock held by another program): the values stay in memory and
+  // pending, and every later Save and Checkpoint tries again. Never throws for that.
+  virtual bool Save() = 0;
+  // False from a write that failed until one succeeds.
+  virtual bool CanSave() const = 0;
+  // For the quiet moments (pause, game over, background, exit): tries again a Save that failed,
+  // then asks for a full, synced checkpoint without waiting for it.
   virtual void Checkpoint() = 0;
   virtual std::map<std::string, std::int32_t> Snapshot() const = 0;
 };

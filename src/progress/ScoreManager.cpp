@@ -1,5 +1,7 @@
 #include "progress/ScoreManager.h"
 
+#include <algorithm>
+
 #include "core/EventManager.h"
 #include "core/PrefsManager.h"
 #include "platform/Log.h"
@@ -21,7 +23,8 @@ void ScoreManager::OnDestroy() {
 }
 
 void ScoreManager::OnFirstFrame() {
-  maxScore = Prefs().GetInt(PrefsManager::SCORE, 0);
+  // Only a damaged store holds a negative best score.
+  maxScore = std::max(0, Prefs().GetInt(PrefsManager::SCORE, 0));
   Log::Info("Preferences loaded. score = " + ToText(maxScore));
 }
 

@@ -1,5 +1,7 @@
 #include "progress/StarManager.h"
 
+#include <algorithm>
+
 #include "core/EventManager.h"
 #include "core/PrefsManager.h"
 #include "platform/Log.h"
@@ -11,7 +13,8 @@ namespace rollway {
 void StarManager::OnCreate() {
   EventManager::StarTaken.Subscribe(ROLLWAY_CALLBACK(IncrementStars));
   EventManager::StarTaken.Subscribe(ROLLWAY_CALLBACK(SaveStars));
-  stars = Prefs().GetInt(PrefsManager::STARS, 0);
+  // Only a damaged store holds a negative balance.
+  stars = std::max(0, Prefs().GetInt(PrefsManager::STARS, 0));
   Log::Info("Preferences loaded. stars = " + ToText(stars));
   EventManager::GameOver.Subscribe(ROLLWAY_CALLBACK(SaveStars));
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -35,6 +36,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Values = std::map<std::string, std::int32_t>;
+
+constexpr uid_t kNobody = 65534;
 
 class TempDir {
  public:
@@ -195,21 +198,59 @@ TEST_F(SqlitePreferencesTest, KeysAreStoredAsPlainText) {
             (std::vector<std::string>{"1"}));
 }
 
-TEST_F(SqlitePreferencesTest, FailedCommitThrowsAndKeepsTheValuesPending) {
+// The background thread's work, which nothing waits for, seen from outside.
+bool Eventually(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST_F(SqlitePreferencesTest, FailedCommitKeepsTheValuesPendingUntilASaveWorks) {
   SqlitePreferences prefs(file_);
   prefs.SetInt("stars", 1);
-  prefs.Save();
+  ASSERT_TRUE(prefs.Save());
   {
     RawDb other(file_);
-    other.Exec("BEGIN IMMEDIATE");  // another process holds the write lock
+    other.Exec("BEGIN IMMEDIATE");  // another program holds the write lock
     prefs.SetInt("stars", 2);
-    EXPECT_THROW(prefs.Save(), PreferencesError);
+    EXPECT_FALSE(prefs.Save());
+    prefs.SetInt("stars", 3);
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_FALSE(prefs.CanSave());
+    EXPECT_EQ(prefs.GetInt("stars", 0), 3);
     other.Exec("ROLLBACK");
   }
-  prefs.Save();
+  const std::vector<std::string> errors = ErrorLines(*log_);
+  ASSERT_EQ(errors.size(), 1u) << "one line for the whole failure";
+  EXPECT_NE(errors[0].find(file_.string()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("database is locked"), std::string::npos) << errors[0];
+
+  // The pause retries what a failed Save left pending.
+  prefs.Checkpoint();
+  EXPECT_TRUE(prefs.CanSave());
   RawDb raw(file_);
   EXPECT_EQ(raw.Query("SELECT value FROM preferences WHERE key = 'stars'"),
-            (std::vector<std::string>{"2"}));
+            (std::vector<std::string>{"3"}));
+}
+
+// What a power loss would leave if the log were lost: the main file alone.
+Values InMainFileAlone(const fs::path& database, const fs::path& copy) {
+  fs::copy_file(database, copy, fs::copy_options::overwrite_existing);
+  fs::remove(WithSuffix(copy, "-wal"));
+  Values values;
+  {
+    RawDb raw(copy);
+    sqlite3_db_config(raw.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    for (const std::string& row :
+         raw.Query("SELECT key, value FROM preferences").value_or(std::vector<std::string>{})) {
+      values[row.substr(0, row.find('|'))] = std::stoi(row.substr(row.find('|') + 1));
+    }
+  }
+  fs::remove(copy);
+  return values;
 }
 
 TEST_F(SqlitePreferencesTest, CheckpointLeavesEverythingInTheDatabaseFile) {
@@ -218,10 +259,28 @@ TEST_F(SqlitePreferencesTest, CheckpointLeavesEverythingInTheDatabaseFile) {
   prefs.SetInt("level", 2);
   prefs.Save();
   prefs.Checkpoint();
-  // What a power loss would leave if the log were lost: the main file alone.
   const fs::path copy = dir_.path() / "copy.db";
-  fs::copy_file(file_, copy);
-  EXPECT_EQ(SqlitePreferences(copy).Snapshot(), (Values{{"level", 2}, {"stars", 5}}));
+  EXPECT_TRUE(Eventually([&] {
+    return InMainFileAlone(file_, copy) == Values{{"level", 2}, {"stars", 5}};
+  }));
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+}
+
+TEST_F(SqlitePreferencesTest, CheckpointCompletesOnceAnotherProgramStopsReading) {
+  SqlitePreferences prefs(file_);
+  const fs::path copy = dir_.path() / "copy.db";
+  auto reader = std::make_unique<RawDb>(file_);
+  reader->Exec("BEGIN");
+  ASSERT_TRUE(reader->Query("SELECT count(*) FROM preferences"));  // a snapshot before the save
+  prefs.SetInt("stars", 8);
+  ASSERT_TRUE(prefs.Save());
+  prefs.Checkpoint();  // cannot copy past the reader's snapshot yet, and does not wait for it
+  std::this_thread::sleep_for(2 * SqlitePreferences::kCheckpointRetry);
+  EXPECT_EQ(InMainFileAlone(file_, copy), Values{});
+  reader.reset();
+  EXPECT_TRUE(Eventually([&] {
+    return InMainFileAlone(file_, copy) == Values{{"stars", 8}};
+  })) << "the checkpoint is tried again";
   EXPECT_TRUE(ErrorLines(*log_).empty());
 }
 
@@ -285,7 +344,8 @@ TEST_F(SqlitePreferencesTest, BackgroundCheckpointsNeverLetASaveRewindTheLog) {
   }
   const std::string salts = LogSalts(file_);
   prefs.Checkpoint();
-  EXPECT_NE(LogSalts(file_), salts) << "Checkpoint() is where the log rewinds";
+  EXPECT_TRUE(Eventually([&] { return LogSalts(file_) != salts; }))
+      << "Checkpoint() is where the log rewinds";
   EXPECT_TRUE(ErrorLines(*log_).empty());
 }
 
@@ -307,6 +367,13 @@ std::size_t PageSize(const std::string& bytes) {
   const std::size_t size =
       static_cast<unsigned char>(bytes[16]) << 8 | static_cast<unsigned char>(bytes[17]);
   return size == 1 ? 65536 : size;
+}
+
+void MakeStoreWithFlippedByte(const fs::path& file, std::size_t offset) {
+  MakeStore(file);
+  std::string bytes = ReadBytes(file);
+  bytes[offset] = static_cast<char>(~bytes[offset]);
+  WriteBytes(file, bytes);
 }
 
 void MakeTruncated(const fs::path& file, std::optional<std::uintmax_t> size) {
@@ -331,6 +398,8 @@ const UnusableCase kUnusable[] = {
        WriteBytes(f, bytes);
      }},
     {"Zeroed", [](const fs::path& f) { WriteBytes(f, std::string(8192, '\0')); }},
+    // SQLite calls it "unsupported file format", with the code of a generic error.
+    {"SchemaFormatByteFlipped", [](const fs::path& f) { MakeStoreWithFlippedByte(f, 47); }},
     {"Text", [](const fs::path& f) { WriteBytes(f, "player=ana\nstars=12\n"); }},
     {"Png",
      [](const fs::path& f) {
@@ -452,6 +521,185 @@ TEST_P(FreshFileTest, StartsAnEmptyStoreInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Files, FreshFileTest, ::testing::ValuesIn(kFresh),
                          [](const auto& test) { return std::string(test.param.name); });
+
+// Runs `body` in a child process as a player without privileges (nobody, when this process is
+// root: root writes to read-only files) and returns what it wrote to its pipe.
+std::string RunAsPlayer(const std::function<std::string()>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const bool dropped = geteuid() != 0 || (setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 &&
+                                            setuid(kNobody) == 0);
+    const std::string report = dropped ? body() : "cannot drop privileges";
+    const bool written =
+        write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+    _exit(written ? 0 : 1);
+  }
+  close(fds[1]);
+  std::string report;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fds[0], buffer, sizeof buffer)) > 0) {
+    report.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += "\n[the child failed]";
+  return report;
+}
+
+// A store that can be read but not written: the game sees the stored values, one error line, and
+// saves that fail without throwing; the file keeps what it held.
+struct UnwritableCase {
+  const char* name;
+  bool needsRoot;  // to make a file of another user
+  std::function<void(const fs::path&)> spoil;
+  const char* reason;  // in the error line
+};
+void PrintTo(const UnwritableCase& test, std::ostream* out) { *out << test.name; }
+
+const UnwritableCase kUnwritable[] = {
+    {"ReadOnlyFile", false,
+     [](const fs::path& f) {
+       fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     "Permission denied"},
+    {"OtherUsersFile", true,
+     [](const fs::path& f) {
+       if (chown(f.c_str(), 0, 0) != 0) throw std::runtime_error("chown failed");
+     },
+     "Permission denied"},
+    // The file format's write version: SQLite reads such a file but will not write it.
+    {"WriteVersionByteFlipped", false,
+     [](const fs::path& f) {
+       std::string bytes = ReadBytes(f);
+       bytes[18] = static_cast<char>(~bytes[18]);
+       WriteBytes(f, bytes);
+     },
+     "readonly"},
+};
+
+class UnwritableFileTest : public SqlitePreferencesTest,
+                           public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableFileTest, PlaysOnFromMemoryAndLeavesTheFileAlone) {
+  if (GetParam().needsRoot && geteuid() != 0) {
+    GTEST_SKIP() << "making a file of another user needs root";
+  }
+  MakeStore(file_);
+  // The player owns the folder; the file is spoilt as root.
+  if (geteuid() == 0) {
+    fs::permissions(dir_.path(), fs::perms::all);
+    ASSERT_EQ(chown(dir_.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(file_.c_str(), kNobody, kNobody), 0);
+  }
+  GetParam().spoil(file_);
+
+  const std::string report = RunAsPlayer([&] {
+    std::string seen;
+    try {
+      SqlitePreferences prefs(file_);
+      seen += "read " + std::to_string(prefs.GetInt("stars", -1)) + "\n";
+      seen += "can save " + std::to_string(prefs.CanSave()) + "\n";
+      prefs.SetInt("stars", 41);
+      seen += "save " + std::to_string(prefs.Save()) + "\n";
+      prefs.Checkpoint();  // the retry at a pause
+      seen += "in memory " + std::to_string(prefs.GetInt("stars", -1)) + "\n";
+    } catch (const std::exception& error) {
+      seen += std::string("threw ") + error.what() + "\n";
+    }
+    for (const std::string& error : ErrorLines(*log_)) seen += "error " + error + "\n";
+    return seen;
+  });
+
+  EXPECT_EQ(report.substr(0, report.find("error ")), "read 40\ncan save 0\nsave 0\nin memory 41\n");
+  const std::size_t first = report.find("error ");
+  ASSERT_NE(first, std::string::npos) << report;
+  EXPECT_EQ(report.find("error ", first + 1), std::string::npos) << "one error line: " << report;
+  EXPECT_NE(report.find(file_.string(), first), std::string::npos) << report;
+  EXPECT_NE(report.find(GetParam().reason, first), std::string::npos) << report;
+
+  RawDb raw(file_);
+  EXPECT_EQ(raw.Query("SELECT value FROM preferences WHERE key = 'stars'"),
+            (std::vector<std::string>{"40"}));
+  EXPECT_TRUE(AsideFiles(dir_.path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnwritableFileTest, ::testing::ValuesIn(kUnwritable),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Damage SQLite cannot see: a row whose key or value changed under its checksum.
+struct DamagedRowCase {
+  const char* name;
+  const char* tamper;
+  const char* key;  // as the error line names it
+};
+void PrintTo(const DamagedRowCase& test, std::ostream* out) { *out << test.name; }
+
+const DamagedRowCase kDamagedRows[] = {
+    {"ValueChanged", "UPDATE preferences SET value = 41 WHERE key = 'stars'", "\"stars\""},
+    {"KeyRenamed", "UPDATE preferences SET key = 'st' || char(226) || 'rs' WHERE key = 'stars'",
+     "\"st\\xC3\\xA2rs\""},
+    {"ChecksumLost", "UPDATE preferences SET checksum = NULL WHERE key = 'stars'", "\"stars\""},
+};
+
+class DamagedRowTest : public SqlitePreferencesTest,
+                       public ::testing::WithParamInterface<DamagedRowCase> {};
+
+TEST_P(DamagedRowTest, IsDroppedAndTheFileCopiedAside) {
+  MakeStore(file_);
+  {
+    RawDb raw(file_);
+    raw.Exec(GetParam().tamper);
+  }
+  log_->Clear();
+  {
+    SqlitePreferences prefs(file_);
+    EXPECT_EQ(prefs.Snapshot(), (Values{{"coins", 40}, {"level", 40}}));
+    EXPECT_TRUE(prefs.CanSave());
+  }
+  const std::vector<std::string> errors = ErrorLines(*log_);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(GetParam().key), std::string::npos) << errors[0];
+
+  std::vector<fs::path> copies;
+  for (const auto& entry : fs::directory_iterator(dir_.path())) {
+    if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
+      copies.push_back(entry.path());
+    }
+  }
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_NE(errors[0].find(copies[0].string()), std::string::npos) << errors[0];
+  RawDb copy(copies[0]);
+  EXPECT_EQ(copy.Query("SELECT count(*) FROM preferences"), (std::vector<std::string>{"3"}));
+
+  // Deleted from the store itself, so the next launch is clean.
+  log_->Clear();
+  EXPECT_EQ(SqlitePreferences(file_).Snapshot(), (Values{{"coins", 40}, {"level", 40}}));
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedRowTest, ::testing::ValuesIn(kDamagedRows),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(SqlitePreferencesTest, FilesFromBeforeChecksumsLoadAndGainThem) {
+  MakeDatabase(file_,
+               "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) "
+               "WITHOUT ROWID; INSERT INTO preferences VALUES('stars', 12), ('score', -5)");
+  EXPECT_EQ(SqlitePreferences(file_).Snapshot(), (Values{{"score", -5}, {"stars", 12}}));
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+  {
+    RawDb raw(file_);
+    EXPECT_EQ(raw.Query("SELECT count(*) FROM preferences WHERE checksum IS NOT NULL"),
+              (std::vector<std::string>{"2"}));
+    raw.Exec("UPDATE preferences SET value = 13 WHERE key = 'stars'");
+  }
+  EXPECT_EQ(SqlitePreferences(file_).Snapshot(), (Values{{"score", -5}}))
+      << "the new checksums guard the old rows";
+}
 
 // The save-loop child, with its stdout on a pipe.
 class Saver {

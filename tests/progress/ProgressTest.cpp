@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/EventManager.h"
@@ -91,6 +93,30 @@ TEST_F(ProgressTest, RestartKeepsTheBalanceAndStartsANewScore) {
   EventManager::StarTaken.Publish();
   EXPECT_EQ(SavedLines(), std::vector<std::string>{"Preferences saved. stars = 2"})
       << "only the new scene's components react";
+}
+
+TEST_F(ProgressTest, NegativeStoredBestAndBalanceCountAsZero) {
+  Store("score", -5);
+  Store("stars", -3);
+  ClearLog();
+  Start();
+  EXPECT_EQ(Score().maxScore, 0);
+  EXPECT_EQ(Stars().stars, 0);
+  const auto lines = LogLines();
+  for (const char* loaded : {"Preferences loaded. score = 0", "Preferences loaded. stars = 0"}) {
+    EXPECT_NE(std::find(lines.begin(), lines.end(), loaded), lines.end()) << loaded;
+  }
+
+  // A scoreless game over does not beat the best of 0, so the damaged value stays stored.
+  EventManager::GameOver.Publish();
+  EXPECT_EQ(GetPrefs().GetInt("score", 0), -5);
+  EXPECT_EQ(GetPrefs().GetInt("stars", 0), 0);
+  EventManager::ObstaclePassed.Publish();
+  EventManager::StarTaken.Publish();
+  EventManager::GameOver.Publish();
+  Relaunch();
+  EXPECT_EQ(GetPrefs().GetInt("score", 0), 11);
+  EXPECT_EQ(GetPrefs().GetInt("stars", 0), 1);
 }
 
 }  // namespace

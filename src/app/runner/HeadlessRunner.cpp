@@ -80,11 +80,12 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     }
   }
 
-  const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataFolder());
-  if (const std::string problem = PrepareDataFolder(dataDir); !problem.empty()) {
-    errors << "rollway: " << problem << '\n';
+  const DataFolder data(options.dataDir.value_or(DefaultDataFolder()));
+  if (!data.Problem().empty()) {
+    errors << "rollway: " << data.Problem() << '\n';
     return 1;
   }
+  const std::filesystem::path& dataDir = data.Path();
 
   RunSummary summary;
   int captureFailures = 0;

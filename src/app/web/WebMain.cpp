@@ -41,8 +41,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_summary() {
 
 int main() {
   static rollway::ScopedLogSink errors(std::make_shared<rollway::StderrLogSink>(true));
-  if (const std::string problem = rollway::PrepareDataFolder("/rollway"); !problem.empty()) {
-    TellPageFailure(problem.c_str());
+  // Held while the page runs its main loop, after main has returned.
+  static const rollway::DataFolder data("/rollway");
+  if (!data.Problem().empty()) {
+    TellPageFailure(data.Problem().c_str());
     return 1;
   }
   // The mouse as a finger; touches make no mouse events, so nothing arrives twice.

@@ -234,9 +234,9 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
     errors << "rollway: " << error.what() << '\n';
     return 2;
   }
-  const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataFolder());
-  if (const std::string problem = PrepareDataFolder(dataDir); !problem.empty()) {
-    errors << "rollway: " << problem << '\n';
+  const DataFolder data(options.dataDir.value_or(DefaultDataFolder()));
+  if (!data.Problem().empty()) {
+    errors << "rollway: " << data.Problem() << '\n';
     return 1;
   }
   auto stderrSink = std::make_shared<StderrLogSink>(/*errorsOnly=*/true);
@@ -272,7 +272,7 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   }
   int status = 0;
   try {
-    GameWindow game(dataDir, options.showFps, frameLog ? &*frameLog : nullptr, errors);
+    GameWindow game(data.Path(), options.showFps, frameLog ? &*frameLog : nullptr, errors);
     game.Run();
   } catch (const std::runtime_error& error) {
     errors << "rollway: " << error.what() << '\n';

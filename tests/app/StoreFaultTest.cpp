@@ -1,0 +1,166 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "app/runner/HeadlessRunner.h"
+#include "core/ImmortalVariables.h"
+#include "core/PrefsManager.h"
+#include "host/DataFolder.h"
+#include "host/Engine.h"
+#include "host/SqlitePreferences.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Text.h"
+#include "scene/SceneZero.h"
+#include "support/TempFolder.h"
+
+namespace rollway {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(StoreFaultTest, ASecondGameOnTheSameDataFolderStopsBeforePlay) {
+  testing::TempFolder folder;
+  const fs::path data = folder.Path() / "data";
+  const fs::path summary = folder.Path() / "summary.json";
+  std::ostringstream errors;
+  {
+    const DataFolder first(data);
+    ASSERT_EQ(first.Problem(), "");
+    const std::vector<std::string> args = {"--data-dir",     data.string(), "--summary",
+                                           summary.string(), "--frames",    "3"};
+    EXPECT_EQ(RunHeadless(args, errors), 1);
+    EXPECT_EQ(errors.str(), "rollway: Another game is already running on the data folder " +
+                                data.string() + "\n");
+    EXPECT_FALSE(fs::exists(summary));
+    EXPECT_FALSE(fs::exists(data / kPreferencesFileName)) << "the store was touched";
+  }
+  // The lock goes with the game that held it.
+  errors.str("");
+  const std::vector<std::string> again = {"--data-dir", data.string(), "--frames", "3"};
+  EXPECT_EQ(RunHeadless(again, errors), 0) << errors.str();
+}
+
+// A small file system for the data folder, mounted in a mount namespace of this test process
+// alone, so that it goes away with the process whatever happens.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& where, const std::string& size) : where_(where) {
+    fs::create_directories(where);
+    if (unshare(CLONE_NEWNS) != 0 ||
+        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", where.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
+      problem_ = std::string("cannot mount a small file system: ") + std::strerror(errno);
+    }
+  }
+  ~SmallDisk() {
+    if (problem_.empty()) umount2(where_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  const std::string& Problem() const { return problem_; }
+  // Writes one file until no byte more fits.
+  void Fill() {
+    const int fd = open((where_ / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, "f", 1) > 0) {
+    }
+    close(fd);
+  }
+  void Free() { fs::remove(where_ / "filler"); }
+
+ private:
+  fs::path where_;
+  std::string problem_;
+};
+
+TEST(StoreFaultTest, AFullDiskLosesNothingAndSavesOnceThereIsRoomAgain) {
+  testing::TempFolder folder;
+  const fs::path data = folder.Path() / "data";
+  SmallDisk disk(data, "256k");
+  if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
+  auto log = std::make_shared<MemoryLogSink>();
+  ScopedLogSink logScope(log);
+  ImmortalVariables::isLevelRestarted = false;
+  const fs::path file = data / kPreferencesFileName;
+
+  int stars = 1;
+  {
+    Engine engine(std::make_unique<SqlitePreferences>(file), 1);
+    engine.LoadScene(BuildSceneZero);
+    const auto frames = [&](int count) {
+      for (int i = 0; i < count; ++i) engine.RunFrame(1.0f / 60.0f);
+    };
+    frames(2);
+    PrefsManager& prefs = *engine.GetScene().FindComponent<PrefsManager>();
+    const Text& toast = *engine.GetScene().Find("Toast")->GetComponent<Text>();
+    const auto errorCount = [&] {
+      const auto lines = log->Lines();
+      return std::count_if(lines.begin(), lines.end(),
+                           [](const auto& line) { return line.level == LogLevel::Error; });
+    };
+    prefs.Save("stars", stars);
+
+    disk.Fill();
+    log->Clear();
+    // The log's last page may still have room for a few saves.
+    while (engine.GetPreferences().CanSave() && stars < 500) prefs.Save("stars", ++stars);
+    ASSERT_FALSE(engine.GetPreferences().CanSave()) << "the disk never filled";
+    const int lastSaved = stars - 1;
+    const auto texts = log->Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         "Preferences saved. stars = " + std::to_string(lastSaved)),
+              1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         "Preferences saved. stars = " + std::to_string(stars)),
+              0)
+        << "a save that did not reach the file is not reported as saved";
+    prefs.Save("stars", ++stars);
+    prefs.Save("score", 99);
+    frames(2);
+    EXPECT_EQ(toast.text, Engine::kCannotSaveNotice);
+    EXPECT_EQ(errorCount(), 1);
+    const auto lines = log->Lines();
+    const auto error = std::find_if(lines.begin(), lines.end(),
+                                    [](const auto& line) { return line.level == LogLevel::Error; });
+    ASSERT_NE(error, lines.end());
+    EXPECT_NE(error->text.find(file.string()), std::string::npos) << error->text;
+    EXPECT_NE(error->text.find("full"), std::string::npos) << error->text;
+    EXPECT_EQ(engine.GetPreferences().GetInt("stars", 0), stars) << "kept in memory";
+    {
+      // What a kill now would leave: every save made before the disk filled.
+      const fs::path copy = folder.Path() / "copy.sqlite";
+      fs::copy_file(file, copy);
+      fs::copy_file(fs::path(file) += "-wal", fs::path(copy) += "-wal");
+      EXPECT_EQ(SqlitePreferences(copy).GetInt("stars", 0), lastSaved);
+    }
+
+    disk.Free();
+    log->Clear();
+    prefs.Save("stars", ++stars);
+    EXPECT_EQ(log->Texts(),
+              std::vector<std::string>{"Preferences saved. stars = " + std::to_string(stars)});
+    EXPECT_TRUE(engine.GetPreferences().CanSave());
+  }
+  const auto held = SqlitePreferences(file).Snapshot();
+  EXPECT_EQ(held.at("stars"), stars);
+  EXPECT_EQ(held.at("score"), 99) << "the failed save was kept and made later";
+  EXPECT_EQ(held.at("volume"), 1);
+}
+
+}  // namespace
+}  // namespace rollway
