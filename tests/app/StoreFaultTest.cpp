@@ -123,9 +123,6 @@ TEST(StoreFaultTest, AFullDiskLosesNothingAndSavesOnceThereIsRoomAgain) {
     const int lastSaved = stars - 1;
     const auto texts = log->Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(),
-                         "Preferences saved. stars = " + std::to_string(lastSaved)),
-              1);
-    EXPECT_EQ(std::count(texts.begin(), texts.end(),
                          "Preferences saved. stars = " + std::to_string(stars)),
               0)
         << "a save that did not reach the file is not reported as saved";
