@@ -1,52 +1,106 @@
-// The game saves on every star taken, so what matters is the slowest save, not the mean.
+// The game saves on every star taken, so what matters is the slowest save, not the mean. A pause
+// or a game over asks for a durable checkpoint, which must not hold up the frame either, also
+// while another program holds the file open.
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include "host/SqlitePreferences.h"
+#include "support/Spread.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int kSaves = 10000;
+constexpr int kPauses = 300;
+
+class BenchFolder {
+ public:
+  BenchFolder() {
+    std::string folder = (fs::temp_directory_path() / "rollway-bench-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = folder;
+  }
+  ~BenchFolder() { fs::remove_all(path_); }
+  BenchFolder(const BenchFolder&) = delete;
+  BenchFolder& operator=(const BenchFolder&) = delete;
+  fs::path File() const { return path_ / "prefs.db"; }
+
+ private:
+  fs::path path_;
+};
+
+double Micros(const std::function<void()>& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  const auto stop = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::micro>(stop - start).count();
+}
+
+void Report(benchmark::State& state, std::vector<double> micros, const std::string& prefix) {
+  const rollway::Spread spread = rollway::SpreadOf(std::move(micros));
+  state.counters[prefix + "median_us"] = spread.median;
+  state.counters[prefix + "p99_us"] = spread.p99;
+  state.counters[prefix + "worst_us"] = spread.worst;
+}
 
 void BM_SaveOneKey(benchmark::State& state) {
-  std::string folder = (fs::temp_directory_path() / "rollway-bench-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-
+  const BenchFolder folder;
   std::vector<double> micros;
   micros.reserve(kSaves);
   {
-    rollway::SqlitePreferences prefs(fs::path(folder) / "prefs.db");
+    rollway::SqlitePreferences prefs(folder.File());
     int stars = 0;
     for (auto _ : state) {
       prefs.SetInt("stars", ++stars);
-      const auto start = std::chrono::steady_clock::now();
-      prefs.Save();
-      const auto stop = std::chrono::steady_clock::now();
-      micros.push_back(std::chrono::duration<double, std::micro>(stop - start).count());
+      micros.push_back(Micros([&] { prefs.Save(); }));
     }
   }
-  fs::remove_all(folder);
+  Report(state, micros, "");
+}
 
-  std::sort(micros.begin(), micros.end());
-  const auto at = [&](double fraction) {
-    return micros[static_cast<std::size_t>(fraction * static_cast<double>(micros.size() - 1))];
-  };
-  state.counters["median_us"] = at(0.5);
-  state.counters["p99_us"] = at(0.99);
-  state.counters["worst_us"] = micros.back();
+// A pause after a few stars: the checkpoint request, then the first save of the next stars,
+// which may meet the background thread's work. With range(0) == 1 another program holds a read
+// transaction on the file throughout, so that no checkpoint can complete.
+void BM_PauseThenSave(benchmark::State& state) {
+  const BenchFolder folder;
+  std::vector<double> pauses;
+  std::vector<double> saves;
+  sqlite3* reader = nullptr;
+  {
+    rollway::SqlitePreferences prefs(folder.File());
+    if (state.range(0) == 1) {
+      sqlite3_open(folder.File().c_str(), &reader);
+      sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM preferences", nullptr, nullptr, nullptr);
+    }
+    int stars = 0;
+    for (auto _ : state) {
+      for (int i = 0; i < 20; ++i) {
+        prefs.SetInt("stars", ++stars);
+        prefs.Save();
+      }
+      pauses.push_back(Micros([&] { prefs.Checkpoint(); }));
+      prefs.SetInt("stars", ++stars);
+      saves.push_back(Micros([&] { prefs.Save(); }));
+    }
+    sqlite3_close(reader);
+  }
+  Report(state, pauses, "pause_");
+  Report(state, saves, "save_");
 }
 
 BENCHMARK(BM_SaveOneKey)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PauseThenSave)->Arg(0)->Arg(1)->Iterations(kPauses)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -649,6 +649,7 @@ int SqlitePreferences::GameBusy(void* self, int attempts) {
 }
 
 void SqlitePreferences::OnCommit(int frames) {
+  commits_.fetch_add(1, std::memory_order_relaxed);
   logFrames_.store(frames, std::memory_order_relaxed);
   if (frames < checkpointAt_.load(std::memory_order_relaxed)) return;
   // One request per threshold crossing; the checkpointer sets the next one.
@@ -697,6 +698,7 @@ void SqlitePreferences::RunCheckpointer() {
   pin.Hold();
   ErrorOnce errors;
   bool owed = false;  // a durable checkpoint that has not completed yet
+  std::uint64_t copiedCommits = 0;
   for (;;) {
     bool durable = false;
     {
@@ -712,26 +714,29 @@ void SqlitePreferences::RunCheckpointer() {
       passiveWanted_ = durableWanted_ = false;
     }
 
+    // Nothing saved since the last complete copy: the database is already up to date. A pin
+    // moved now would not even use the log, and so would not keep a Save from rewinding it.
+    const std::uint64_t commits = commits_.load(std::memory_order_relaxed);
+    if (commits == copiedCommits) {
+      owed = false;
+      continue;
+    }
+    // Re-pinned at the end of the log, which holds frames not yet copied, so that the
+    // checkpoint can take in every save so far while no Save can rewind the log.
+    pin.Hold();
     int logFrames = 0;
     int copied = 0;
-    const auto checkpoint = [&] {
-      return sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE,
-                                       &logFrames, &copied);
-    };
-    // Copies what the pin allows first. Only if the log goes on past that is the pin moved to
-    // its end: a pin taken on a log with nothing left to copy would not keep Save from
-    // rewinding it.
-    int rc = checkpoint();
-    if (rc == SQLITE_OK && copied < logFrames) {
-      pin.Hold();
-      rc = checkpoint();
-    }
+    const int rc = sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                             &logFrames, &copied);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
       errors.Report(std::string("Preferences: background checkpoint failed: ") +
                     sqlite3_errmsg(checkpointDb_));
     }
     const bool complete = rc == SQLITE_OK && copied == logFrames;
-    if (complete) errors.Clear();
+    if (complete) {
+      errors.Clear();
+      copiedCommits = commits;
+    }
     owed = durable && !complete;
     if (durable && complete && logFrames > 1) {
       RewindLog(checkpointDb_, pin, rewinding_);

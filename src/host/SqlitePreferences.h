@@ -115,6 +115,7 @@ class SqlitePreferences final : public Preferences {
   // Log size (in frames) at which a commit asks for a background checkpoint.
   std::atomic<int> checkpointAt_{kBackgroundCheckpointFrames};
   std::atomic<int> logFrames_{0};
+  std::atomic<std::uint64_t> commits_{0};
   // The background thread holds the write lock for its commit after a rewind.
   std::atomic<bool> rewinding_{false};
 };
