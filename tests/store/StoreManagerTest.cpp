@@ -40,10 +40,12 @@ class CommitMarking final : public Preferences {
   }
   bool HasKey(std::string_view key) const override { return file_->HasKey(key); }
   void SetInt(std::string_view key, std::int32_t value) override { file_->SetInt(key, value); }
-  void Save() override {
-    file_->Save();
-    Log::Info(kCommitted);
+  bool Save() override {
+    const bool saved = file_->Save();
+    if (saved) Log::Info(kCommitted);
+    return saved;
   }
+  bool CanSave() const override { return file_->CanSave(); }
   void Checkpoint() override { file_->Checkpoint(); }
   std::map<std::string, std::int32_t> Snapshot() const override { return file_->Snapshot(); }
 
