@@ -108,10 +108,16 @@ TEST(StoreFaultTest, AFullDiskLosesNothingAndSavesOnceThereIsRoomAgain) {
     frames(2);
     PrefsManager& prefs = *engine.GetScene().FindComponent<PrefsManager>();
     const Text& toast = *engine.GetScene().Find("Toast")->GetComponent<Text>();
-    const auto errorCount = [&] {
-      const auto lines = log->Lines();
-      return std::count_if(lines.begin(), lines.end(),
-                           [](const auto& line) { return line.level == LogLevel::Error; });
+    // The saves' own lines; the background checkpoint may add its own when it meets the full
+    // disk, depending on when it runs.
+    const auto saveErrors = [&] {
+      std::vector<std::string> found;
+      for (const auto& line : log->Lines()) {
+        if (line.level == LogLevel::Error && line.text.find("cannot save") != std::string::npos) {
+          found.push_back(line.text);
+        }
+      }
+      return found;
     };
     prefs.Save("stars", stars);
 
@@ -130,13 +136,10 @@ TEST(StoreFaultTest, AFullDiskLosesNothingAndSavesOnceThereIsRoomAgain) {
     prefs.Save("score", 99);
     frames(2);
     EXPECT_EQ(toast.text, Engine::kCannotSaveNotice);
-    EXPECT_EQ(errorCount(), 1);
-    const auto lines = log->Lines();
-    const auto error = std::find_if(lines.begin(), lines.end(),
-                                    [](const auto& line) { return line.level == LogLevel::Error; });
-    ASSERT_NE(error, lines.end());
-    EXPECT_NE(error->text.find(file.string()), std::string::npos) << error->text;
-    EXPECT_NE(error->text.find("full"), std::string::npos) << error->text;
+    const std::vector<std::string> errors = saveErrors();
+    ASSERT_EQ(errors.size(), 1u) << "one line for the whole failure";
+    EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("full"), std::string::npos) << errors[0];
     EXPECT_EQ(engine.GetPreferences().GetInt("stars", 0), stars) << "kept in memory";
     {
       // What a kill now would leave: every save made before the disk filled.
