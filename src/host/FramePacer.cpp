@@ -17,8 +17,10 @@ FramePacer::Clock::time_point FramePacer::NextDeadline(Clock::time_point now, do
   return *deadline_;
 }
 
-void FramePacer::Wait(double rate) {
-  std::this_thread::sleep_until(NextDeadline(Clock::now(), rate));
+FramePacer::Clock::time_point FramePacer::Wait(double rate) {
+  const Clock::time_point deadline = NextDeadline(Clock::now(), rate);
+  std::this_thread::sleep_until(deadline);
+  return deadline;
 }
 
 }  // namespace rollway

@@ -16,8 +16,8 @@ class FramePacer {
   // When the frame that ended at `now` should give way to the next one; at `now` or before when
   // the loop is behind.
   Clock::time_point NextDeadline(Clock::time_point now, double rate);
-  // Sleeps (the thread, no spinning) until the next deadline.
-  void Wait(double rate);
+  // Sleeps (the thread, no spinning) until the next deadline, which it returns.
+  Clock::time_point Wait(double rate);
 
  private:
   std::optional<Clock::time_point> deadline_;

@@ -17,14 +17,14 @@ class Engine;
 enum class WindowRequest { None, ToggleFullscreen, Quit, Screenshot };
 
 // The keyboard and gamepads, acting only as a player's finger could: a button is pressed by name
-// through the UI's own press path (so a hidden or disabled one ignores its key), and steering
-// and jumping go through the keys' finger, during play only.
+// through the UI's own press path (so a hidden, disabled or covered one ignores its key), and
+// steering and jumping go through the keys' finger, during play only.
 //
-//   key            fresh or pause menu   play     game over
-//   Enter, Space   Play                  (Space jumps)  Play ("Save Me")
-//   Esc, P         Play                  Pause    nothing
-//   R              Restart               nothing  Restart
-//   M              Sound                 nothing  Sound
+//   key            fresh menu   play           pause menu   game over
+//   Enter, Space   Play         (Space jumps)  Play         Play ("Save Me")
+//   Esc, P         Play         Pause          Play         nothing
+//   R              (hidden)     nothing        Restart      Restart
+//   M              Sound        nothing        Sound        Sound
 //
 // Gamepad: stick and d-pad steer (up jumps), A as Space, Start as Esc but also "Save Me", X as
 // R, Y as M, B closes the store and leaderboard screens (as Esc does first).
