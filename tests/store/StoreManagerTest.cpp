@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,7 @@
 
 #include "core/EventManager.h"
 #include "core/LevelManager.h"
+#include "core/PrefsManager.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/PlayerManager.h"
 #include "platform/AudioSource.h"
@@ -157,6 +159,27 @@ TEST_F(StoreTest, AFreshStoreSwitchesItemZeroOnEverywhereAndHidesEveryPriceTag) 
   EXPECT_EQ(GetPrefs().GetInt("WallSkin0", 0), 1);
   for (const char* unflagged : {"TrackSkin0", "BallSkin0", "ObstacleSkin0", "AmbientTrack0"}) {
     EXPECT_FALSE(GetPrefs().HasKey(unflagged)) << unflagged;
+  }
+}
+
+TEST_F(StoreTest, ItemNamesAreKeysOfTheirOwn) {
+  Launch();
+  StoreManager& store = Store();
+  std::set<std::string> names;
+  std::size_t items = 0;
+  for (const auto* list :
+       {&store.tracks, &store.balls, &store.obstacles, &store.ambient, &store.walls}) {
+    for (const GameObject* item : *list) {
+      names.insert(item->Name());
+      ++items;
+    }
+  }
+  EXPECT_EQ(names.size(), items) << "two items of one name would share a chosen-item flag";
+  for (std::string_view key :
+       {PrefsManager::VOLUME, PrefsManager::SCORE, PrefsManager::STARS, PrefsManager::SKIN_TRACK,
+        PrefsManager::SKIN_BALL, PrefsManager::SKIN_OBSTACLE, PrefsManager::AMBIENT,
+        PrefsManager::WALL}) {
+    EXPECT_FALSE(names.contains(std::string(key))) << key;
   }
 }
 

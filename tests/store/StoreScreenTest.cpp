@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/ScriptedTouchInput.h"
+#include "host/UiInput.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
@@ -69,7 +71,11 @@ TEST_F(StoreScreenTest, EveryShapeShowsTheWholeStoreWithNothingClippedOrOverlapp
                   rect.max.y <= shape.height + 0.5f)
           << shape.name << ": " << widget->Name() << " is clipped";
     }
+    ScriptedTouchInput touch;
+    const UiInput input(GetScene(), touch, screen);
     for (std::size_t i = 0; i < cards.size(); ++i) {
+      EXPECT_EQ(input.HitAt(RectOf(*cards[i]).Center()), cards[i])
+          << shape.name << ": a touch on " << cards[i]->Name() << " reaches it";
       for (std::size_t j = i + 1; j < cards.size(); ++j) {
         EXPECT_FALSE(Overlap(RectOf(*cards[i]), RectOf(*cards[j])))
             << shape.name << ": " << cards[i]->Name() << " and " << cards[j]->Name();
