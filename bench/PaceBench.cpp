@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +55,7 @@ void BM_AutoplayPace(benchmark::State& state) {
       const auto* ball = scene.FindComponent<PlayerManager>();
       const float forward = ball->Object().GetComponent<RigidBody>()->Velocity().z;
       for (std::size_t i = 0; i < kScores.size(); ++i) {
-        const bool near = score->score >= kScores[i] && score->score < kScores[i] + kBand;
+        const bool near = std::abs(score->score - kScores[i]) < kBand;
         if (near && (kScores[i] > 0 || seconds > kRunUp)) {
           speeds[i].sum += forward;
           ++speeds[i].count;

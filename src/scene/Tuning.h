@@ -15,25 +15,26 @@ inline constexpr float kWallThickness = 0.4f;
 // The ball. Radius 0.5 and mass 1 keep the forces below in plain units.
 inline constexpr float kBallRadius = 0.5f;
 inline constexpr float kBallMass = 1.0f;
-// Drag 0.8 (that fraction of the speed lost per second) against the drive `speed` of 32 gives a
-// cruising speed of about 18 units/s, reached in a couple of seconds; every point adds 0.2 to
-// the drive, about 0.12 units/s. The same drag settles a sideways push within a second, and the
-// angular drag keeps a ball rolling sideways from carrying on after it.
-inline constexpr float kBallDrag = 0.8f;
-inline constexpr float kBallAngularDrag = 0.8f;
+// Against the drag on the ball and on its spin, the drive `speed` of 12 cruises at about 14
+// units/s. Each obstacle passed and star taken adds 0.15 to the drive: the run is nearly twice
+// as fast by score 300. The linear drag is low so that a jump keeps
+// most of its speed, and the angular drag low so that the ball still spins as it lands
+// instead of skidding; together they settle a sideways push in about two seconds.
+inline constexpr float kBallDrag = 0.35f;
+inline constexpr float kBallAngularDrag = 0.5f;
 inline constexpr float kBallFriction = 0.6f;
-inline constexpr float kSpeed = 32.0f;
-inline constexpr float kIncreasingSpeedStep = 0.2f;
-// A jump acts over one physics step: 420 N for 1/60 s gives 7 units/s upwards, about 1.5 units
-// of height for the ball's underside and a second in the air: enough to clear a block.
-inline constexpr float kJump = 420.0f;
+inline constexpr float kSpeed = 12.0f;
+inline constexpr float kIncreasingSpeedStep = 0.15f;
+// A jump acts over one physics step: 340 N for 1/60 s gives 5.7 units/s upwards, about 1.6
+// units of height for the ball's underside and 1.2 s in the air: enough to clear a block.
+inline constexpr float kJump = 340.0f;
 // In the air a swipe still steers, at half strength.
 inline constexpr float kFlightControl = 0.5f;
 
 // Touch. Units are a 720-wide portrait screen's pixels. A 200-unit swipe (under a third of the
 // screen's width) moves the ball one lane, two units; a jump swipe needs 20 units in one frame,
 // which a flick has and a slow drift has not.
-inline constexpr float kSwipeForce = 1.1f;
+inline constexpr float kSwipeForce = 0.53f;
 inline constexpr float kJumpSwipeSensitivity = 20.0f;
 
 // The course: a piece every 18 units (about a second at the start), pre-filled 120 units ahead

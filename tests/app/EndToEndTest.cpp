@@ -20,7 +20,7 @@ class EndToEndTest : public ::testing::Test {
   // an attempt until the run is over.
   static std::string ToGameOver() {
     std::string script = "wait 2\npress Play\nwait 600\n";
-    for (int fall = 0; fall < 12; ++fall) script += "swipe up\nswipe right 900\nwait 100\n";
+    for (int fall = 0; fall < 12; ++fall) script += "swipe up\nswipe right 2400\nwait 100\n";
     return script;
   }
 

@@ -92,7 +92,7 @@ TEST_F(HeadlessRunnerTest, ScriptWaitAndQuitCountFrames) {
 // Ten seconds of play, then falls off the side until the run is over.
 std::string EndToEndGameOver() {
   std::string script = "wait 2\npress Play\nwait 600\n";
-  for (int fall = 0; fall < 12; ++fall) script += "swipe up\nswipe right 900\nwait 100\n";
+  for (int fall = 0; fall < 12; ++fall) script += "swipe up\nswipe right 2400\nwait 100\n";
   return script;
 }
 

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 // The leaderboard, sharing and service start-up as a player meets them, on a fresh data folder.
 class ServicesEndToEndTest : public ::testing::Test {
  protected:
-  static constexpr const char* kPlayThenPause = "wait 2\npress Play\nwait 240\npress Pause\n";
+  // Seven seconds of play: the ball rolls past an obstacle or two.
+  static constexpr const char* kPlayThenPause = "wait 2\npress Play\nwait 420\npress Pause\n";
 
   int Run(const std::string& script, std::vector<std::string> extra = {}) {
     const fs::path scriptFile = folder_.Path() / "script.txt";

@@ -11,6 +11,7 @@
 #include "platform/RigidBody.h"
 #include "platform/TextForm.h"
 #include "scene/Ball.h"
+#include "scene/Tuning.h"
 #include "support/EventCounter.h"
 #include "support/SceneFixture.h"
 
@@ -81,7 +82,7 @@ TEST_F(BallTest, JumpsOnceAndNotAgainInTheAir) {
   ClearLog();
   Player().Jump();
   Player().Jump();
-  EXPECT_EQ(LogLines(), std::vector<std::string>{"Jump. Force: 420"});
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"Jump. Force: " + ToText(tuning::kJump)});
   EXPECT_FALSE(Player().IsCollide());
   RunFrames(10);
   EXPECT_GT(ball_->Position().y, 1.0f) << "the jump lifts the ball";

@@ -6,13 +6,18 @@
 #include "gameplay/PlayerManager.h"
 #include "platform/Collider.h"
 #include "platform/Services.h"
+#include "platform/TextForm.h"
 #include "platform/TouchInput.h"
 #include "platform/UiSelection.h"
 #include "scene/Ball.h"
+#include "scene/Tuning.h"
 #include "support/SceneFixture.h"
 
 namespace rollway {
 namespace {
+
+// The ball of the game scene jumps with its own force.
+const std::string kJumpLine = "Jump. Force: " + ToText(tuning::kJump);
 
 // Hands the input manager a fixed list of touches each frame.
 class FixedTouches final : public TouchInput {
@@ -93,9 +98,7 @@ TEST_F(InputManagerTest, SwipesPushOrJump) {
        {-5, 1},
        {"Horizontal move: (-10, 0, 0), isCollide = true", "Swipe horizontal",
         "Touch phase: Moved"}},
-      {"a downward swipe jumps too",
-       {1, -50},
-       {"Jump. Force: 420", "Swipe vertical", "Touch phase: Moved"}},
+      {"a downward swipe jumps too", {1, -50}, {kJumpLine, "Swipe vertical", "Touch phase: Moved"}},
       {"a slow vertical drift does nothing", {1, 10}, {"Touch phase: Moved"}},
   };
   for (const Case& c : cases) {
@@ -131,7 +134,7 @@ TEST_F(InputManagerTest, ATapHeldStillAndReleasedJumps) {
     RunFrames(90);
     selection_.selected = c.onButton ? button_ : nullptr;
     const Lines lines = Play(c.frames);
-    const bool jumped = std::ranges::count(lines, std::string("Jump. Force: 420")) == 1;
+    const bool jumped = std::ranges::count(lines, std::string(kJumpLine)) == 1;
     EXPECT_EQ(jumped, c.jumps);
     EXPECT_EQ(lines.back(), "Touch phase: Ended");
   }
