@@ -55,7 +55,8 @@ DataFolder::DataFolder(std::filesystem::path path) : path_(std::move(path)) {
         "Cannot create the data folder " + path_.string() + (error ? ": " + error.message() : "");
     return;
   }
-  if (const int failed = ProbeWrite(path_); failed != 0) {
+  // A full disk is the store's to report: the game still plays on what it can read.
+  if (const int failed = ProbeWrite(path_); failed != 0 && failed != ENOSPC && failed != EDQUOT) {
     problem_ = "Cannot write to the data folder " + path_.string() + ": " + Reason(failed);
     return;
   }

@@ -57,6 +57,12 @@ bool BlamesTheMachine(int rc) {
   }
 }
 
+// SQLite could not make or grow the -shm file that connections to a log share.
+bool IsSharedIndexFailure(int extendedCode) {
+  return extendedCode == SQLITE_IOERR_SHMOPEN || extendedCode == SQLITE_IOERR_SHMSIZE ||
+         extendedCode == SQLITE_IOERR_SHMMAP || extendedCode == SQLITE_FULL;
+}
+
 // CRC-32 (the polynomial of zip and PNG) of the key's bytes followed by the value's four bytes,
 // low byte first. It finds every single flipped bit, which SQLite's own checks do not.
 std::int64_t RowChecksum(std::string_view key, std::int32_t value) {
@@ -382,8 +388,24 @@ void SqlitePreferences::OpenAndRead() {
   // Until the file is known to be ours, closing must not fold its log into it.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   try {
-    ReadValues();
+    try {
+      ReadValues();
+    } catch (const PreferencesError&) {
+      if (!IsSharedIndexFailure(sqlite3_extended_errcode(db_))) throw;
+      // No room for the index that connections to a log share (a full disk): read alone, with
+      // the index in memory. Writing waits for room; MakeWritable connects as usual then.
+      sqlite3_close(db_);
+      db_ = OpenConnection(path_, kFlags);
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+      Exec(db_, "PRAGMA locking_mode = EXCLUSIVE");
+      values_.clear();
+      damagedKeys_.clear();
+      shape_ = Shape::None;
+      readAlone_ = true;
+      ReadValues();
+    }
   } catch (const Unusable& unusable) {
+    readAlone_ = false;
     sqlite3_close(db_);
     db_ = nullptr;
     values_.clear();
@@ -466,12 +488,19 @@ bool SqlitePreferences::MakeWritable(bool atOpen) {
     writable_ = true;
     return true;
   } catch (const PreferencesError& error) {
-    ReleaseWriter();
-    return Fail(error.what());
+    return FailToConnect(error.what());
+  } catch (const Unusable& refused) {
+    return FailToConnect(refused.reason);
   }
 }
 
 void SqlitePreferences::Connect() {
+  if (readAlone_) {
+    sqlite3_close(db_);
+    db_ = OpenConnection(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite3_busy_handler(db_, &SqlitePreferences::GameBusy, this);
+    readAlone_ = false;
+  }
   if (sqlite3_db_readonly(db_, "main") == 1) {
     // Opened read-only because the file could not be opened for writing; it may be writable by
     // now.
@@ -561,6 +590,14 @@ void SqlitePreferences::ReleaseWriter() {
     *stmt = nullptr;
   }
   writable_ = false;
+}
+
+bool SqlitePreferences::FailToConnect(std::string reason) {
+  if (IsSharedIndexFailure(sqlite3_extended_errcode(db_))) {
+    reason = std::string("no room for its shared-memory file: ") + sqlite3_errmsg(db_);
+  }
+  ReleaseWriter();
+  return Fail(reason);
 }
 
 bool SqlitePreferences::Fail(const std::string& reason) {

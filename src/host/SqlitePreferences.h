@@ -76,6 +76,7 @@ class SqlitePreferences final : public Preferences {
   void Migrate();
   void Prepare();
   void ReleaseWriter();
+  bool FailToConnect(std::string reason);
   bool Fail(const std::string& reason);
   void StartCheckpointer();
   void StopCheckpointer();
@@ -100,6 +101,8 @@ class SqlitePreferences final : public Preferences {
   Shape shape_ = Shape::None;
   std::vector<std::string> damagedKeys_;
   bool writable_ = false;
+  // Read with the log's index in memory, as there was no room for the file that holds it.
+  bool readAlone_ = false;
   std::chrono::steady_clock::time_point busySince_;
 
   // Owned by the background thread once it runs.

@@ -23,6 +23,7 @@
 #include "platform/Log.h"
 #include "platform/Text.h"
 #include "scene/SceneZero.h"
+#include "support/FileText.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
@@ -160,6 +161,34 @@ TEST(StoreFaultTest, AFullDiskLosesNothingAndSavesOnceThereIsRoomAgain) {
   EXPECT_EQ(held.at("stars"), stars);
   EXPECT_EQ(held.at("score"), 99) << "the failed save was kept and made later";
   EXPECT_EQ(held.at("volume"), 1);
+}
+
+TEST(StoreFaultTest, AFullDiskAtLaunchPlaysOnWhatTheStoreHolds) {
+  testing::TempFolder folder;
+  const fs::path data = folder.Path() / "data";
+  SmallDisk disk(data, "256k");
+  if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
+  {
+    SqlitePreferences earlier(data / kPreferencesFileName);
+    earlier.SetInt("stars", 7);
+    earlier.Save();
+  }
+  disk.Fill();
+  const fs::path log = folder.Path() / "log.txt";
+  const fs::path summary = folder.Path() / "summary.json";
+  const std::vector<std::string> args = {"--data-dir", data.string(),    "--log",    log.string(),
+                                         "--summary",  summary.string(), "--frames", "3"};
+  std::ostringstream errors;
+  ASSERT_EQ(RunHeadless(args, errors), 0) << errors.str();
+  const std::string text = testing::ReadFile(log);
+  EXPECT_NE(text.find("Preferences loaded. stars = 7\n"), std::string::npos) << text;
+  const std::size_t error = text.find("[error] Preferences: cannot save to \"" +
+                                      (data / kPreferencesFileName).string() + "\"");
+  EXPECT_NE(error, std::string::npos) << text;
+  EXPECT_EQ(text.find("[error] Preferences", error + 1), std::string::npos) << text;
+
+  disk.Free();
+  EXPECT_EQ(SqlitePreferences(data / kPreferencesFileName).GetInt("stars", 0), 7);
 }
 
 }  // namespace
