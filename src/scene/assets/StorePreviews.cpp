@@ -95,7 +95,9 @@ SpritePtr AmbientPreview(const char* name, Color top, Color bottom) {
   return ToSprite(canvas.ToTexture(name));
 }
 
-StorePreviews Make() {
+}  // namespace
+
+StorePreviews MakeStorePreviews() {
   const GameAssets& assets = GetGameAssets();
   StorePreviews made;
   for (const TexturePtr& skin : assets.trackSkins)
@@ -118,10 +120,8 @@ StorePreviews Make() {
   return made;
 }
 
-}  // namespace
-
 const StorePreviews& GetStorePreviews() {
-  static const StorePreviews previews = Make();
+  static const StorePreviews previews = MakeStorePreviews();
   return previews;
 }
 

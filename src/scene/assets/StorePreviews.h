@@ -18,5 +18,7 @@ struct StorePreviews {
 
 // Made on first use and shared.
 const StorePreviews& GetStorePreviews();
+// Draws them anew (what the first use costs).
+StorePreviews MakeStorePreviews();
 
 }  // namespace rollway
