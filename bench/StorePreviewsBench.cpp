@@ -6,8 +6,8 @@
 namespace rollway {
 namespace {
 
-// What the store's pictures add to the first build of the scene: a ball, a mesh, a road or a
-// swatch drawn on the CPU for each of the 17 items. The skins they show are made beforehand.
+// The hitch when the store is first opened in a process: a ball, a mesh, a road or a swatch
+// drawn on the CPU for each of the 17 items. The skins they show are made beforehand.
 void BM_MakeStorePreviews(benchmark::State& state) {
   GetGameAssets();
   for (auto _ : state) benchmark::DoNotOptimize(MakeStorePreviews());

@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "platform/ToggleGroup.h"
+#include "presentation/SpriteOnShow.h"
 #include "presentation/StoreItemLook.h"
 #include "presentation/StoreLayout.h"
 #include "presentation/UIManager.h"
@@ -46,7 +47,7 @@ struct Row {
   const char* title;
   const char* itemPrefix;  // item objects are named prefix + position
   std::vector<Item> items;
-  const std::vector<SpritePtr>& previews;
+  std::vector<SpritePtr> StorePreviews::*previews;  // its items' pictures
   std::vector<GameObject*> StoreManager::*list;
   // Run when an item of the row is switched on, with its position.
   std::function<void(int)> choose;
@@ -75,8 +76,11 @@ GameObject& Card(Scene& scene, GameObject& shelf, const Row& row, int position,
   look.card = &backing;
   look.cardColor = kCard;
   look.chosenCardColor = kChosenCard;
-  look.preview = &Picture(scene, "Preview", &card, {0.5f, 1.0f}, {0, -58}, {108, 108},
-                          row.previews[static_cast<std::size_t>(position)]);
+  look.preview = &Picture(scene, "Preview", &card, {0.5f, 1.0f}, {0, -58}, {108, 108}, nullptr);
+  // Drawn when the store is first opened, not while the game starts.
+  look.preview->Object().AddComponent<SpriteOnShow>().make = [list = row.previews, position] {
+    return (GetStorePreviews().*list)[static_cast<std::size_t>(position)];
+  };
   look.preview->raycastTarget = false;
   Label(scene, "Name", &card, {0.5f, 0.0f}, {0, 20}, {146, 34}, 26).text = item.name;
 
@@ -151,12 +155,11 @@ void BuildStoreScreen(Scene& scene, GameObject& screen, UIManager& ui, StarManag
   layout.panel = panel.GetComponent<RectTransform>();
   layout.rowSize = kRowSize;
 
-  const StorePreviews& previews = GetStorePreviews();
   const std::vector<Row> rows = {
       {"Tracks",
        "TrackSkin",
        {{"Lanes", 0}, {"Chevrons", 60}, {"Checker", 120}, {"Grid", 200}},
-       previews.tracks,
+       &StorePreviews::tracks,
        &StoreManager::tracks,
        [&scene, &store](int id) {
          store.ChangeTrackSkin(id);
@@ -166,7 +169,7 @@ void BuildStoreScreen(Scene& scene, GameObject& screen, UIManager& ui, StarManag
       {"Balls",
        "BallSkin",
        {{"Pearl", 0}, {"Beach", 60}, {"Lava", 120}, {"Galaxy", 200}},
-       previews.balls,
+       &StorePreviews::balls,
        &StoreManager::balls,
        [&store, &ball](int id) {
          store.ChangeBallSkin(id);
@@ -176,14 +179,14 @@ void BuildStoreScreen(Scene& scene, GameObject& screen, UIManager& ui, StarManag
       {"Obstacles",
        "ObstacleSkin",
        {{"Blocks", 0}, {"Crystals", 100}, {"Drums", 180}},
-       previews.obstacles,
+       &StorePreviews::obstacles,
        &StoreManager::obstacles,
        [&store](int id) { store.ChangeObstacleSkin(id); },
        true},
       {"Music",
        "AmbientTrack",
        {{"Dawn", 0}, {"Drift", 80}, {"Deep", 150}},
-       previews.ambient,
+       &StorePreviews::ambient,
        &StoreManager::ambient,
        [&store](int id) { store.ChangeAmbient(id); },
        true},
@@ -191,7 +194,7 @@ void BuildStoreScreen(Scene& scene, GameObject& screen, UIManager& ui, StarManag
       {"Walls",
        "WallSkin",
        {{"Neon", 0}, {"Bricks", 60}, {"Hazard", 120}},
-       previews.walls,
+       &StorePreviews::walls,
        &StoreManager::walls,
        [&scene, &store](int id) {
          store.ChangeWall(id);

@@ -5,10 +5,12 @@
 
 #include "host/ScriptedTouchInput.h"
 #include "host/UiInput.h"
+#include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"
 #include "platform/Toggle.h"
 #include "scene/SceneZero.h"
+#include "scene/assets/StorePreviews.h"
 #include "support/SceneFixture.h"
 
 namespace rollway {
@@ -47,6 +49,16 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
   constexpr float kSlack = 0.5f;  // pixels: touching edges are not an overlap
   return a.min.x < b.max.x - kSlack && b.min.x < a.max.x - kSlack && a.min.y < b.max.y - kSlack &&
          b.min.y < a.max.y - kSlack;
+}
+
+TEST_F(StoreScreenTest, ItemPicturesAreDrawnWhenTheStoreIsFirstOpened) {
+  const Image& ball = *GetScene().Find("BallSkin2")->FindChild("Preview")->GetComponent<Image>();
+  const Image& wall = *GetScene().Find("WallSkin1")->FindChild("Preview")->GetComponent<Image>();
+  EXPECT_EQ(ball.sprite, nullptr) << "not while the game starts";
+  GetScene().Find("StoreScreen")->SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(ball.sprite, GetStorePreviews().balls[2]);
+  EXPECT_EQ(wall.sprite, GetStorePreviews().walls[1]);
 }
 
 TEST_F(StoreScreenTest, EveryShapeShowsTheWholeStoreWithNothingClippedOrOverlapping) {
