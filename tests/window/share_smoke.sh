@@ -12,6 +12,7 @@ trap 'rm -rf "$work"' EXIT
 cat >"$work/share.sh" <<'SHARE'
 #!/usr/bin/env bash
 set -euo pipefail
+trap 'echo "share.sh: line $LINENO failed ($BASH_COMMAND)"' ERR
 game="$1"; run="$2"; pictures="$3"
 "$game" --data-dir "$run/data" --log "$run/log.txt" &
 pid=$!
@@ -39,7 +40,8 @@ sleep 0.3
 # layout at 720x1280).
 xdotool mousemove --window "$window" 360 742 click 1
 logged 1 "$resume"
-sleep 0.3
+# The menu offers Share only once the run has had a tenth of a second of game time.
+sleep 2
 xdotool key --window "$window" Escape
 logged 2 "$pause"
 sleep 0.3
@@ -65,8 +67,12 @@ for where in variable fallback; do
   fi
   env -u XDG_CONFIG_HOME "${env[@]}" HOME="$run/home" SDL_AUDIODRIVER=dummy \
     xvfb-run -a -s "-screen 0 800x1400x24" "$work/share.sh" "$game" "$run" "$pictures"
-  picture="$(ls "$pictures"/rollway-*.png 2>/dev/null | head -1)"
-  [ -n "$picture" ] || { echo "$where: no picture in $pictures"; exit 1; }
+  picture="$(ls "$pictures"/rollway-*.png 2>/dev/null | head -1 || true)"
+  if [ -z "$picture" ]; then
+    echo "$where: no picture in $pictures; the data folder holds: $(ls "$run/data")"
+    tail -n 5 "$run/log.txt"
+    exit 1
+  fi
   cmp -s "$picture" "$run/data/share.png" ||
     { echo "$where: the picture is not the shared screenshot"; exit 1; }
 done
