@@ -62,32 +62,36 @@ UIManager& BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars
   shade.raycastTarget = false;
   ui.mainMenu = &menu;
 
-  ui.scoreGameOver =
-      &Label(scene, "ScoreGameOver", &canvas, {0.5f, 0.74f}, {0, 0}, {640, 220}, 170);
-  ui.scoreMaxGameOver = &Label(scene, "BestScore", &menu, {0.5f, 0.62f}, {0, 0}, {640, 150}, 60);
+  // Laid out around the ball, which sits between 55 and 72 percent of the screen's height from
+  // its top at every supported shape: the score lines and play above it, counted from the top
+  // in reference units, under the counters of play; the other buttons and the star balance
+  // below it, counted from the bottom.
+  constexpr Vector2 kTop{0.5f, 1.0f};
+  constexpr Vector2 kBottom{0.5f, 0.0f};
+  ui.scoreGameOver = &Label(scene, "ScoreGameOver", &canvas, kTop, {0, -260}, {640, 150}, 130);
+  ui.scoreMaxGameOver = &Label(scene, "BestScore", &menu, kTop, {0, -390}, {640, 110}, 44);
 
-  ui.playBtn = &IconButton(scene, "Play", &menu, {0.5f, 0.42f}, {0, 0}, 250, sprites.play);
+  ui.playBtn = &IconButton(scene, "Play", &menu, kTop, {0, -550}, 180, sprites.play);
   ui.playBtn->onClick = [&ui] { ui.Continue(); };
-  Label(scene, "Label", &ui.playBtn->Object(), {0.5f, 0.0f}, {0, -60}, {680, 80}, 52);
-
-  ui.restart =
-      &IconButton(scene, "Restart", &menu, {0.5f, 0.42f}, {-235, -10}, 130, sprites.restart);
+  Label(scene, "Label", &ui.playBtn->Object(), {0.5f, 0.0f}, {0, -32}, {680, 55}, 42);
+  ui.restart = &IconButton(scene, "Restart", &menu, kTop, {-210, -550}, 110, sprites.restart);
   ui.restart->onClick = [&level] { level.Restart(); };
-  ui.share = &IconButton(scene, "Share", &menu, {0.5f, 0.42f}, {235, -10}, 130, sprites.share);
+  ui.share = &IconButton(scene, "Share", &menu, kTop, {210, -550}, 110, sprites.share);
   ui.share->onClick = [&share] { share.Share(); };
+
   auto& leaderboard =
-      IconButton(scene, "Leaderboard", &menu, {0.5f, 0.2f}, {-200, 0}, 120, sprites.leaderboard);
+      IconButton(scene, "Leaderboard", &menu, kBottom, {-180, 210}, 110, sprites.leaderboard);
   leaderboard.onClick = [&social] { social.ShowLeaderboardUI(); };
-  ui.sound = &IconButton(scene, "Sound", &menu, {0.5f, 0.2f}, {0, 0}, 120, nullptr);
+  ui.sound = &IconButton(scene, "Sound", &menu, kBottom, {0, 210}, 110, nullptr);
   ui.sound->onClick = [&ui] { ui.Sound(); };
   // The store opens over the menu; closing it shows the menu again.
-  auto& openStore = IconButton(scene, "Store", &menu, {0.5f, 0.2f}, {200, 0}, 120, sprites.store);
+  auto& openStore = IconButton(scene, "Store", &menu, kBottom, {180, 210}, 110, sprites.store);
   openStore.onClick = [&ui] { ui.storeScreen->SetActive(true); };
 
   // The number starts just right of the centre, its star just left of it.
-  Text& menuStars = Label(scene, "MenuStars", &menu, {0.5f, 0.1f}, {70, 0}, {140, 70}, 48);
+  Text& menuStars = Label(scene, "MenuStars", &menu, kBottom, {70, 80}, {140, 60}, 44);
   menuStars.alignment = TextAlignment::Left;
-  Element(scene, "Star", &menuStars.Object(), {0.0f, 0.5f}, {-40, 0}, {56, 56})
+  Element(scene, "Star", &menuStars.Object(), {0.0f, 0.5f}, {-40, 0}, {52, 52})
       .AddComponent<Image>()
       .sprite = sprites.star;
   ui.stars.push_back(&menuStars);

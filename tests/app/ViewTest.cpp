@@ -25,22 +25,19 @@ using testing::ReadSummary;
 
 class ViewTest : public ::testing::Test {
  protected:
-  // A running game at the given size, played by the script; its summary.
-  nlohmann::json Play(const std::string& size, const std::string& script) {
+  // A game at the given size, running as after a restart or fresh on its menu, played by the
+  // script; its summary.
+  nlohmann::json Play(const std::string& size, const std::string& script, bool running = true) {
     const auto name = "run" + std::to_string(runs_++);
     const auto scriptFile = folder_.Path() / (name + ".txt");
     std::ofstream(scriptFile) << script;
     const auto summary = folder_.Path() / (name + ".json");
     std::ostringstream errors;
-    const std::vector<std::string> args = {"--running",
-                                           "--size",
-                                           size,
-                                           "--script",
-                                           scriptFile.string(),
-                                           "--data-dir",
-                                           (folder_.Path() / name).string(),
-                                           "--summary",
-                                           summary.string()};
+    std::vector<std::string> args = {"--size",     size,
+                                     "--script",   scriptFile.string(),
+                                     "--data-dir", (folder_.Path() / name).string(),
+                                     "--summary",  summary.string()};
+    if (running) args.push_back("--running");
     EXPECT_EQ(RunHeadless(args, errors), 0) << errors.str();
     return ReadSummary(summary);
   }
@@ -94,6 +91,48 @@ TEST_F(ViewTest, SummaryGivesTheScreenAndRectsInImagePixels) {
   // The ball rolls in the lower half, in the middle.
   EXPECT_GT(summary["ballScreen"]["y"].get<float>(), 360.0f) << summary["ballScreen"];
   EXPECT_NEAR(summary["ballScreen"]["x"].get<float>(), 640.0f, 2.0f) << summary["ballScreen"];
+}
+
+struct PixelBox {
+  std::string what;
+  float x0, y0, x1, y1;
+  bool Overlaps(const PixelBox& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+};
+
+TEST_F(ViewTest, MenuShowsTheBallTitleScoreLinesAndButtonsApartAtEveryShape) {
+  const char* const widgets[] = {"ScoreGameOver", "BestScore", "Play",     "Label",
+                                 "Restart",       "Share",     "Sound",    "Store",
+                                 "Leaderboard",   "MenuStars", "Attempts", "Stars"};
+  for (const char* size : {"540x1260", "720x1280", "960x1280", "1280x720", "1680x720"}) {
+    for (const bool paused : {false, true}) {  // a fresh menu, and one with restart and share
+      SCOPED_TRACE(std::string(size) + (paused ? ", paused" : ", fresh"));
+      const nlohmann::json summary =
+          Play(size, paused ? "wait 30\npress Pause\nwait 2\n" : "wait 2\n", paused);
+      ASSERT_TRUE(summary["ui"]["MainMenu"]["active"].get<bool>());
+      const float w = summary["screen"]["w"], h = summary["screen"]["h"];
+      const nlohmann::json& ball = summary["ballScreen"];
+      const float bx = ball["x"], by = ball["y"], br = ball["r"];
+      std::vector<PixelBox> boxes = {{"ball", bx - br, by - br, bx + br, by + br}};
+      for (const char* name : widgets) {
+        const nlohmann::json& widget = summary["ui"][name];
+        ASSERT_TRUE(widget.is_object()) << name;
+        if (!widget["active"].get<bool>()) continue;
+        const nlohmann::json& r = widget["rect"];
+        const float x = r["x"], y = r["y"];
+        boxes.push_back({name, x, y, x + r["w"].get<float>(), y + r["h"].get<float>()});
+      }
+      EXPECT_EQ(boxes.size(), paused ? 13u : 11u) << "all but restart and share on a fresh menu";
+      for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const PixelBox& a = boxes[i];
+        EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= w && a.y1 <= h) << a.what << " on screen";
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+          EXPECT_FALSE(a.Overlaps(boxes[j])) << a.what << " and " << boxes[j].what;
+        }
+      }
+    }
+  }
 }
 
 // The brightest channel's mean over a patch of sky at the left edge, below the score lines.

@@ -38,14 +38,14 @@ logged 1 "$pause"
 sleep 0.3
 # Play, then Esc for the pause menu, whose share button sits right of Play (the game screen's
 # layout at 720x1280).
-xdotool mousemove --window "$window" 360 742 click 1
+xdotool mousemove --window "$window" 360 550 click 1
 logged 1 "$resume"
 # The menu offers Share only once the run has had a tenth of a second of game time.
 sleep 2
 xdotool key --window "$window" Escape
 logged 2 "$pause"
 sleep 0.3
-xdotool mousemove --window "$window" 595 752 click 1
+xdotool mousemove --window "$window" 570 550 click 1
 for _ in $(seq 200); do
   ls "$pictures"/rollway-*.png >/dev/null 2>&1 && break
   sleep 0.1

@@ -16,8 +16,8 @@ source "$ON_DISPLAY"
 launch "$game" --data-dir "$work/data" --log "$work/log.txt"
 wait_for_menu "$work/log.txt"
 sleep 0.5
-# Play sits in the middle of the menu, a little below the centre (the game screen's layout).
-xdotool mousemove --window "$window" 360 742 click 1
+# Play sits above the ball, 550 pixels from the top (the game screen's layout at 720x1280).
+xdotool mousemove --window "$window" 360 550 click 1
 sleep 1
 xdotool mousemove --window "$window" 360 1000 mousedown 1
 for step in 1 2 3 4; do
