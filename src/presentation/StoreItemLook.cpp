@@ -2,6 +2,8 @@
 
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/Notices.h"
+#include "platform/Services.h"
 #include "platform/Toggle.h"
 
 namespace rollway {
@@ -14,6 +16,13 @@ void StoreItemLook::OnFrame() {
   if (lock != nullptr) lock->SetActive(locked);
   if (card != nullptr) card->color = toggle->IsOn() ? chosenCardColor : cardColor;
   if (preview != nullptr) preview->color = locked ? lockedTint : Color{1.0f, 1.0f, 1.0f, 1.0f};
+}
+
+void StoreItemLook::OnPointerDown() {
+  const auto* toggle = Object().GetComponent<Toggle>();
+  if (toggle != nullptr && !toggle->interactable && !lockedNotice.empty()) {
+    Services::Require(Host().notices).Post(lockedNotice);
+  }
 }
 
 }  // namespace rollway

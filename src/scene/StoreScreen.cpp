@@ -76,6 +76,7 @@ GameObject& Card(Scene& scene, GameObject& shelf, const Row& row, int position,
   look.card = &backing;
   look.cardColor = kCard;
   look.chosenCardColor = kChosenCard;
+  look.lockedNotice = "Take a star in a run to unlock " + std::string(item.name);
   look.preview = &Picture(scene, "Preview", &card, {0.5f, 1.0f}, {0, -58}, {108, 108}, nullptr);
   // Drawn when the store is first opened, not while the game starts.
   look.preview->Object().AddComponent<SpriteOnShow>().make = [list = row.previews, position] {

@@ -61,6 +61,22 @@ TEST_F(StoreScreenTest, ItemPicturesAreDrawnWhenTheStoreIsFirstOpened) {
   EXPECT_EQ(wall.sprite, GetStorePreviews().walls[1]);
 }
 
+TEST_F(StoreScreenTest, TouchingALockedItemSaysHowToUnlockItAndChoosesNothing) {
+  ScriptedTouchInput touch;
+  GetEngine().AttachTouch(touch);
+  GetEngine().OnInput([&touch] { touch.BeginFrame(); });
+  GetScene().Find("StoreScreen")->SetActive(true);
+  RunFrames(1);
+  const Screen& screen = GetEngine().GetScreen();
+  touch.Began(screen.ToTouchUnits(RectOf(*GetScene().Find("BallSkin3")).Center()));
+  touch.Ended();
+  RunFrames(2);
+  EXPECT_EQ(GetScene().Find("Toast")->GetComponent<Text>()->text,
+            "Take a star in a run to unlock Galaxy");
+  EXPECT_FALSE(GetScene().Find("BallSkin3")->GetComponent<Toggle>()->IsOn());
+  EXPECT_EQ(GetPrefs().GetInt("skin_ball", -1), 0);
+}
+
 TEST_F(StoreScreenTest, EveryShapeShowsTheWholeStoreWithNothingClippedOrOverlapping) {
   GetScene().Find("StoreScreen")->SetActive(true);  // as the menu's Store button does
   struct Shape {
