@@ -23,17 +23,21 @@ void BM_FramePacer(benchmark::State& state) {
   FramePacer pacer;
   double lateSum = 0.0;
   double lateWorst = 0.0;
-  const Clock::time_point start = Clock::now();
+  Clock::time_point first;
+  Clock::time_point last;
   for (auto _ : state) {
     std::this_thread::sleep_for(work);
     const Clock::time_point deadline = pacer.Wait(rate);
-    const double late = std::chrono::duration<double, std::micro>(Clock::now() - deadline).count();
+    last = Clock::now();
+    if (first == Clock::time_point{}) first = last;
+    const double late = std::chrono::duration<double, std::micro>(last - deadline).count();
     lateSum += late;
     lateWorst = std::max(lateWorst, late);
   }
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  // From the first frame's start to the last's: the rate the frames came at.
+  const double seconds = std::chrono::duration<double>(last - first).count();
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["fps"] = frames / seconds;
+  state.counters["fps"] = (frames - 1.0) / seconds;
   state.counters["late_us"] = lateSum / frames;
   state.counters["late_worst_us"] = lateWorst;
 }
