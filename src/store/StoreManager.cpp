@@ -73,8 +73,9 @@ void StoreManager::Choose(const Category& category, std::int32_t id) {
   if (item.GetComponent<Toggle>() == nullptr) return;
   if (!category.flagPricedOnly || item.FindChild(kPrice) != nullptr) Prefs().SetInt(item.Name(), 1);
   Prefs().SetInt(category.key, id);
-  Prefs().Save();
-  Log::Info(std::string(category.saveLine) + ToText(id));
+  // A value the file cannot take now stays pending and is saved later: not logged as saved,
+  // but shown at once all the same.
+  if (Prefs().Save()) Log::Info(std::string(category.saveLine) + ToText(id));
   if (category.announce != nullptr) category.announce->Publish();
 }
 

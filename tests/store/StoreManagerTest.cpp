@@ -4,12 +4,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "core/EventManager.h"
 #include "core/LevelManager.h"
 #include "core/PrefsManager.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/PlayerManager.h"
+#include "host/DataFolder.h"
 #include "platform/AudioSource.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
@@ -276,6 +278,33 @@ TEST_F(StoreTest, AnObstacleChoiceIsSavedBeforeItsLineAndAnnouncedAfterIt) {
   EXPECT_TRUE(lines.back().ends_with(" => ChangeSkin")) << lines.back();
   EXPECT_EQ(GetPrefs().GetInt("skin_obstacle", 0), 1);
   EXPECT_EQ(GetPrefs().GetInt("ObstacleSkin1", 0), 1) << "a priced item is flagged";
+}
+
+TEST_F(StoreTest, AChoiceTheFileCannotTakeYetShowsAtOnceAndIsSavedLater) {
+  Launch({{"stars", 5}});
+  RunFrames(1);
+  // Another program holds the file's write lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder_.Path() / kPreferencesFileName).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ClearLog();
+  ToggleOf("BallSkin2").Click();
+  ToggleOf("ObstacleSkin1").Click();
+  EXPECT_EQ(BallMaterial(), GetGameAssets().ballSkins[2]);
+  for (Obstacle* obstacle : LiveObstacles()) {
+    EXPECT_EQ(obstacle->Object().GetComponent<MeshFilter>()->mesh,
+              GetGameAssets().obstacleSkins[1]);
+  }
+  EXPECT_TRUE(StoreLines().empty()) << "nothing reached the file, so nothing is logged as saved";
+
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  GetPrefs().Checkpoint();  // as the next pause does
+  ClearLog();
+  Launch();
+  const auto lines = StoreLines();
+  EXPECT_NE(std::ranges::find(lines, "Load. Ball skin id = 2"), lines.end());
+  EXPECT_NE(std::ranges::find(lines, "Load. Obstacle skin id = 1"), lines.end());
 }
 
 TEST_F(StoreTest, AnIdOutsideItsListChangesNothing) {
