@@ -1,6 +1,8 @@
-// Launch time of the windowed game: from the exec to its first presented frame, which is when
-// the first line of its frame log appears. Needs a display: run it as `xvfb-run -a
-// bench/StartupBench`. Each launch uses the same data folder, as a player's would.
+// Launch time of the windowed game: from the exec to its first presented frame. A scene's first
+// frame is not shown (Engine::RunFrame), so that is when the second line of its frame log
+// appears. Needs a display: run it as `xvfb-run -a bench/StartupBench`; the game it launches
+// is this build's, or the one named by ROLLWAY_GAME. Each launch uses the same data folder, as a
+// player's would.
 
 #include <chrono>
 #include <cstdlib>
@@ -27,27 +29,35 @@ using Clock = std::chrono::steady_clock;
 constexpr int kLaunches = 20;
 constexpr auto kGiveUp = std::chrono::seconds(10);
 
-bool HasFirstLine(const fs::path& file) {
+constexpr int kFirstShownFrame = 2;
+
+int LinesIn(const fs::path& file) {
   std::ifstream in(file);
-  std::string line;
-  return std::getline(in, line) && !in.eof();
+  int lines = 0;
+  for (std::string line; std::getline(in, line) && !in.eof();) ++lines;
+  return lines;
 }
 
 // Milliseconds from the exec to the first presented frame; the game is closed afterwards.
-double Launch(const fs::path& data, const fs::path& frameLog) {
+std::string Game() {
+  const char* named = std::getenv("ROLLWAY_GAME");
+  return named != nullptr ? named : ROLLWAY_GAME;
+}
+
+double Launch(const std::string& game, const fs::path& data, const fs::path& frameLog) {
   fs::remove(frameLog);
   const Clock::time_point start = Clock::now();
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    execl(ROLLWAY_GAME, ROLLWAY_GAME, "--data-dir", data.c_str(), "--frame-log", frameLog.c_str(),
+    execl(game.c_str(), game.c_str(), "--data-dir", data.c_str(), "--frame-log", frameLog.c_str(),
           nullptr);
     _exit(127);
   }
   double elapsed = -1.0;
   while (Clock::now() - start < kGiveUp) {
-    if (HasFirstLine(frameLog)) {
+    if (LinesIn(frameLog) >= kFirstShownFrame) {
       elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       break;
     }
@@ -66,7 +76,9 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
   const fs::path work = folder;
   std::vector<double> launches;
   for (auto _ : state) {
-    for (int i = 0; i < kLaunches; ++i) launches.push_back(Launch(work / "data", work / "frames"));
+    for (int i = 0; i < kLaunches; ++i) {
+      launches.push_back(Launch(Game(), work / "data", work / "frames"));
+    }
   }
   fs::remove_all(work);
   const rollway::Spread spread = rollway::SpreadOf(launches);

@@ -82,7 +82,8 @@ void Engine::RunFrame(float realDelta) {
   // A scene's first frame is not shown: its colour animations take their first colours during
   // it, after its frame hooks. Nor is a scene loaded at the end of this frame, before any of its
   // frames. The screen keeps the last frame shown.
-  if (scenesFirstFrame || scene_->LoadCount() != load) return;
+  frameShown_ = !scenesFirstFrame && scene_->LoadCount() == load;
+  if (!frameShown_) return;
   for (auto& stage : renderStages_) stage();
 }
 

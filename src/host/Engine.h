@@ -67,6 +67,8 @@ class Engine {
   void LoadScene(Scene::Builder builder);
   // One frame of the given real duration.
   void RunFrame(float realDelta);
+  // Whether the last frame went through the render stages: a scene's first frame does not.
+  bool FrameShown() const { return frameShown_; }
 
  private:
   void StepPhysics();
@@ -86,6 +88,7 @@ class Engine {
   std::unique_ptr<BulletWorld> physics_;
   float physicsAccumulator_ = 0.0f;
   bool wasPaused_ = false;
+  bool frameShown_ = false;
   std::uint64_t lastFrameLoad_ = 0;
   bool toldCannotSave_ = false;
   std::vector<std::function<void()>> inputStages_;

@@ -13,6 +13,9 @@ namespace {
 constexpr int kFirstChar = 32;
 constexpr int kCharCount = 95;  // printable ASCII
 constexpr int kMaxPixelSize = 256;
+// At a size of s pixels the glyphs take about 70 s squared of atlas: one of half that is never
+// tried, since a failed bake costs about as much as one that fits.
+constexpr float kTooSmallAreaPerSquaredSize = 36.0f;
 
 }  // namespace
 
@@ -33,6 +36,10 @@ const FontAtlas::Baked& FontAtlas::BakedFor(int pixelSize) {
   Baked& baked = baked_[pixelSize];
   int width = 256;
   int height = 256;
+  const float tooSmall = kTooSmallAreaPerSquaredSize * static_cast<float>(pixelSize * pixelSize);
+  while (static_cast<float>(width) * static_cast<float>(height) <= tooSmall) {
+    (width <= height ? width : height) *= 2;
+  }
   std::vector<unsigned char> coverage;
   while (true) {
     coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);

@@ -1,5 +1,7 @@
 #include "host/GlTextureCache.h"
 
+#include <algorithm>
+
 namespace rollway {
 
 GlTextureCache::GlTextureCache() {
@@ -31,22 +33,34 @@ GLuint GlTextureCache::Upload(const Texture& texture) {
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // Rows come top first; uv (0, 0) is the bottom-left, so the first row goes in at the top.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA,
-               GL_UNSIGNED_BYTE, nullptr);
-  const std::size_t rowBytes = static_cast<std::size_t>(texture.width) * 4;
-  for (int row = 0; row < texture.height; ++row) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, texture.height - 1 - row, texture.width, 1, GL_RGBA,
-                    GL_UNSIGNED_BYTE,
-                    texture.rgba.data() + rowBytes * static_cast<std::size_t>(row));
+  UploadLevel(0, texture.width, texture.height, texture.rgba);
+  for (std::size_t i = 0; i < texture.mipLevels.size(); ++i) {
+    const TextureLevel& level = texture.mipLevels[i];
+    UploadLevel(static_cast<GLint>(i + 1), level.width, level.height, level.rgba);
   }
-  glGenerateMipmap(GL_TEXTURE_2D);
+  const bool mipmapped = !texture.mipLevels.empty();
   const GLint wrap = texture.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL,
+                  static_cast<GLint>(texture.mipLevels.size()));
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return name;
+}
+
+void GlTextureCache::UploadLevel(GLint level, int width, int height,
+                                 const std::vector<std::uint8_t>& rgba) {
+  // Rows come top first; uv (0, 0) is the bottom-left, so the first row goes in at the top.
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  flipped_.resize(rowBytes * static_cast<std::size_t>(height));
+  for (int row = 0; row < height; ++row) {
+    std::copy_n(rgba.data() + rowBytes * static_cast<std::size_t>(row), rowBytes,
+                flipped_.data() + rowBytes * static_cast<std::size_t>(height - 1 - row));
+  }
+  glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               flipped_.data());
 }
 
 }  // namespace rollway

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -9,7 +10,8 @@
 
 namespace rollway {
 
-// GPU copies of textures, uploaded with mipmaps on first use; none at all samples as white.
+// GPU copies of textures, uploaded with the mip levels they come with on first use; none at all
+// samples as white.
 class GlTextureCache {
  public:
   GlTextureCache();
@@ -24,8 +26,10 @@ class GlTextureCache {
     std::weak_ptr<const Texture> source;
     GLuint name = 0;
   };
-  static GLuint Upload(const Texture& texture);
+  GLuint Upload(const Texture& texture);
+  void UploadLevel(GLint level, int width, int height, const std::vector<std::uint8_t>& rgba);
 
+  std::vector<std::uint8_t> flipped_;  // a level's rows, bottom first
   GLuint white_ = 0;
   std::unordered_map<const Texture*, Entry> entries_;
 };

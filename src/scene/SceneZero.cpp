@@ -17,10 +17,14 @@
 #include "scene/SceneLook.h"
 #include "scene/SceneServices.h"
 #include "scene/Sound.h"
+#include "scene/SoundClips.h"
 #include "scene/StoreScreen.h"
 #include "scene/Track.h"
 #include "scene/Tuning.h"
 #include "scene/assets/GameAssets.h"
+#include "scene/assets/Icons.h"
+#include "scene/assets/StorePreviews.h"
+#include "scene/assets/StoreSprites.h"
 
 namespace rollway {
 
@@ -53,6 +57,11 @@ void BuildSceneZero(Scene& scene) {
   BuildStoreScreen(scene, *ui.storeScreen, ui, stars, player);
   // Keep this last: later roots would be drawn over the notices.
   BuildNoticeLayer(scene);
+}
+
+std::vector<void (*)()> SceneZeroAssetMakers() {
+  return {[] { GameIcons(); }, [] { GetStorePreviews(); }, [] { GetStoreSprites(); },
+          [] { GameSoundClips(); }};
 }
 
 }  // namespace rollway

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include <SDL.h>
 
@@ -14,6 +17,7 @@
 #include "app/window/ScreenshotNames.h"
 #include "app/window/WindowIcon.h"
 #include "app/window/WindowedOptions.h"
+#include "host/ClipPreparation.h"
 #include "host/DataFolder.h"
 #include "host/DesktopShareSheet.h"
 #include "host/Engine.h"
@@ -32,6 +36,7 @@
 #include "host/WindowPlacement.h"
 #include "platform/Notices.h"
 #include "scene/SceneZero.h"
+#include "scene/SoundClips.h"
 #include "scene/assets/Palette.h"
 
 namespace rollway {
@@ -113,7 +118,8 @@ class GameWindow {
     // The game's own colour while the scene is built, instead of an empty window.
     renderer_.Clear(palette::kDuskPurple, engine_.GetScreen());
     window_.Swap();
-    UseSoundDevice(engine_, notes);
+    // Only a device plays the music: the loops are made while the player is on the menu.
+    if (UseSoundDevice(engine_, notes)) ambientMaking_.emplace(GameSoundClips().ambient);
     engine_.LoadScene(BuildSceneZero);
   }
 
@@ -135,8 +141,12 @@ class GameWindow {
       if (showFps_) {
         if (auto title = fps_.Frame(delta)) SDL_SetWindowTitle(window_.Handle(), title->c_str());
       }
-      // Vsync may be missing (a virtual display) or faster than wanted: wait out the rest.
-      pacer_.Wait(engine_.GetClock().TimeScale() == 0.0f ? kMenuRate : kPlayRate);
+      // Vsync may be missing (a virtual display) or faster than wanted: wait out the rest. A
+      // frame that showed nothing (a scene's first, at launch or restart) leads straight on to
+      // the one that does.
+      if (engine_.FrameShown()) {
+        pacer_.Wait(engine_.GetClock().TimeScale() == 0.0f ? kMenuRate : kPlayRate);
+      }
     }
     window_.Placement().Save(placementFile_);
   }
@@ -222,6 +232,7 @@ class GameWindow {
   FpsMeter fps_;
   ScreenshotNames sharedNames_;  // of shared pictures, in the pictures folder
   DesktopShareSheet shareSheet_;
+  std::optional<ClipPreparation> ambientMaking_;
 };
 
 }  // namespace
@@ -250,6 +261,9 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
     }
     fileScope = std::make_unique<ScopedLogSink>(fileSink);
   }
+  // The scene's assets are made while the window opens, instead of after it.
+  std::vector<std::jthread> assetMakers;
+  for (void (*make)() : SceneZeroAssetMakers()) assetMakers.emplace_back(make);
   // The mouse as a finger: press, drag and release make SDL finger events, the only ones read.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

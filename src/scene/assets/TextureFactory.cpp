@@ -52,6 +52,7 @@ std::shared_ptr<Texture> Paint(std::string name, int width, int height, const Sh
       texture->rgba.insert(texture->rgba.end(), {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
     }
   }
+  MakeMipLevels(*texture);  // world textures are seen from afar and at grazing angles
   return texture;
 }
 
