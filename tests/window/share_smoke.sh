@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Share in the real window on a virtual display: the picture lands in the pictures folder as a
 # copy of the shared screenshot, once with XDG_PICTURES_DIR and once falling back to ~/Pictures.
+# Driven by keys (Enter plays, Esc pauses, S shares) and paced by the game's log, not by sleeps.
 set -euo pipefail
 game="$1"
 for tool in xvfb-run xdotool; do
@@ -14,39 +15,38 @@ cat >"$work/share.sh" <<'SHARE'
 set -euo pipefail
 trap 'echo "share.sh: line $LINENO failed ($BASH_COMMAND)"' ERR
 game="$1"; run="$2"; pictures="$3"
-"$game" --data-dir "$run/data" --log "$run/log.txt" &
+log="$run/log.txt"
+"$game" --data-dir "$run/data" --log "$log" &
 pid=$!
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   window="$(xdotool search --name '^Rollway' 2>/dev/null | head -1 || true)"
   [ -n "$window" ] && break
-  sleep 0.2
+  sleep 0.1
 done
 [ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
-# Waits until the log holds COUNT lines with TEXT.
+count() { grep -c -F "$1" "$log" 2>/dev/null || true; }
+# Waits (up to a minute) until the log holds at least COUNT lines with TEXT.
 logged() {
-  for _ in $(seq 300); do
-    [ "$(grep -c -F "$2" "$run/log.txt" 2>/dev/null || true)" -ge "$1" ] && return 0
+  for _ in $(seq 600); do
+    [ "$(count "$2")" -ge "$1" ] && return 0
     sleep 0.1
   done
   echo "the log never had $1 times: $2"
   return 1
 }
+key() { xdotool key --window "$window" "$1"; }
 pause="Event published. Callback: Game (LevelManager) => Pause"
 resume="Event published. Callback: Game (LevelManager) => Resume"
 logged 1 "$pause"
-sleep 0.3
-# Play, then Esc for the pause menu, whose share button sits right of Play (the game screen's
-# layout at 720x1280).
-xdotool mousemove --window "$window" 360 550 click 1
+key Return
 logged 1 "$resume"
-# The menu offers Share only once the run has had a tenth of a second of game time.
-sleep 2
-xdotool key --window "$window" Escape
+# The menu offers Share only after a tenth of a second of play: wait for the next course piece.
+logged $(($(count "Spawned: ") + 1)) "Spawned: "
+key Escape
 logged 2 "$pause"
-sleep 0.3
-xdotool mousemove --window "$window" 570 550 click 1
-for _ in $(seq 200); do
+key s
+for _ in $(seq 600); do
   ls "$pictures"/rollway-*.png >/dev/null 2>&1 && break
   sleep 0.1
 done

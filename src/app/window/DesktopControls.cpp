@@ -97,6 +97,12 @@ WindowRequest DesktopControls::OnKeyDown(const SDL_KeyboardEvent& key) {
     case SDLK_m:
       Press("Sound");
       break;
+    case SDLK_s:
+      Press("Share");
+      break;
+    case SDLK_l:
+      Press("Leaderboard");
+      break;
     default:
       break;
   }
