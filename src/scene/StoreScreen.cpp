@@ -54,6 +54,31 @@ struct Row {
   bool lockedUntilStars;  // the store's balance watch unlocks the priced items
 };
 
+// A star and the number of stars, at the card's top left.
+void PriceTag(Scene& scene, GameObject& card, int price) {
+  Image& tag =
+      Picture(scene, "Price", &card, {0.0f, 1.0f}, {46, -20}, {76, 32}, GetStoreSprites().pill);
+  tag.color = palette::kGold;
+  Text& amount =
+      Label(scene, card.Name() + " Amount", &tag.Object(), {0.5f, 0.5f}, {10, 0}, {50, 30}, 22);
+  amount.text = std::to_string(price);
+  amount.color = palette::Rgb(40, 28, 80);
+  Picture(scene, card.Name() + " Star", &tag.Object(), {0.0f, 0.5f}, {14, 0}, {26, 26},
+          GameIcons().star);
+}
+
+// A gold ring round the card with a check badge on its corner.
+GameObject& ChosenMark(Scene& scene, GameObject& card) {
+  Image& ring =
+      Picture(scene, "Chosen", &card, {0.5f, 0.5f}, {0, 0}, kCardSize, GetStoreSprites().ring);
+  ring.color = palette::kGold;
+  ring.raycastTarget = false;
+  Picture(scene, card.Name() + " Check", &ring.Object(), {1.0f, 1.0f}, {-10, -10}, {46, 46},
+          GameIcons().check)
+      .raycastTarget = false;
+  return ring.Object();
+}
+
 GameObject& Card(Scene& scene, GameObject& shelf, const Row& row, int position,
                  ToggleGroup& group) {
   const Icons& icons = GameIcons();
@@ -85,27 +110,12 @@ GameObject& Card(Scene& scene, GameObject& shelf, const Row& row, int position,
   look.preview->raycastTarget = false;
   Label(scene, "Name", &card, {0.5f, 0.0f}, {0, 20}, {146, 34}, 26).text = item.name;
 
-  Image& ring = Picture(scene, "Chosen", &card, {0.5f, 0.5f}, {0, 0}, kCardSize, sprites.ring);
-  ring.color = palette::kGold;
-  ring.raycastTarget = false;
-  Picture(scene, card.Name() + " Check", &ring.Object(), {1.0f, 1.0f}, {-10, -10}, {46, 46},
-          icons.check)
-      .raycastTarget = false;
-  look.mark = &ring.Object();
+  look.mark = &ChosenMark(scene, card);
   Image& lock = Picture(scene, "Lock", &card, {0.5f, 1.0f}, {0, -58}, {64, 64}, icons.lock);
   lock.raycastTarget = false;
   look.lock = &lock.Object();
 
-  if (item.price > 0) {
-    Image& tag = Picture(scene, "Price", &card, {0.0f, 1.0f}, {46, -20}, {76, 32}, sprites.pill);
-    tag.color = palette::kGold;
-    Text& amount =
-        Label(scene, card.Name() + " Amount", &tag.Object(), {0.5f, 0.5f}, {10, 0}, {50, 30}, 22);
-    amount.text = std::to_string(item.price);
-    amount.color = palette::Rgb(40, 28, 80);
-    Picture(scene, card.Name() + " Star", &tag.Object(), {0.0f, 0.5f}, {14, 0}, {26, 26},
-            icons.star);
-  }
+  if (item.price > 0) PriceTag(scene, card, item.price);
   return card;
 }
 
