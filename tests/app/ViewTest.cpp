@@ -50,23 +50,29 @@ TEST_F(ViewTest, BallAgainstEitherWallIsWhollyOnScreenAtEveryShape) {
   struct Moment {
     const char* what;
     const char* script;
+    float minSide;  // how far from the middle the ball must be
     float minHeight;
+    float attempts;
   };
   // A swipe far longer than the track is wide presses the ball against the wall.
   const Moment moments[] = {
-      {"at the left wall", "wait 20\nswipe left 1200\nwait 60\n", 0.0f},
-      {"at the right wall", "wait 20\nswipe right 1200\nwait 60\n", 0.0f},
-      {"jumping at the left wall", "wait 20\nswipe left 1200\nwait 50\nswipe up\nwait 14\n", 1.5f},
-      {"jumping at the right wall", "wait 20\nswipe right 1200\nwait 50\nswipe up\nwait 14\n",
-       1.5f},
+      {"at the left wall", "wait 20\nswipe left 1200\nwait 60\n", 2.9f, 0.0f, 10.0f},
+      {"at the right wall", "wait 20\nswipe right 1200\nwait 60\n", 2.9f, 0.0f, 10.0f},
+      {"jumping at the left wall", "wait 20\nswipe left 1200\nwait 50\nswipe up\nwait 14\n", 2.9f,
+       1.5f, 10.0f},
+      {"jumping at the right wall", "wait 20\nswipe right 1200\nwait 50\nswipe up\nwait 14\n", 2.9f,
+       1.5f, 10.0f},
+      {"put back after a jump off the track", "wait 20\nswipe up\nswipe right 2400\nwait 150\n",
+       0.0f, 0.0f, 9.0f},
   };
   for (const char* size : {"540x1260", "720x1280", "960x1280", "1280x720", "1680x720"}) {
     for (const Moment& moment : moments) {
       SCOPED_TRACE(std::string(size) + ", " + moment.what);
       const nlohmann::json summary = Play(size, moment.script);
-      ASSERT_TRUE(summary["ballScreen"].is_object()) << summary;
-      EXPECT_GT(std::abs(summary["ball"]["x"].get<float>()), 2.9f) << "against the wall";
+      ASSERT_TRUE(summary["ballScreen"].is_object());
+      EXPECT_GE(std::abs(summary["ball"]["x"].get<float>()), moment.minSide);
       EXPECT_GE(summary["ball"]["y"].get<float>(), moment.minHeight);
+      EXPECT_EQ(summary["attempts"].get<float>(), moment.attempts);
       const float w = summary["screen"]["w"], h = summary["screen"]["h"];
       const float x = summary["ballScreen"]["x"], y = summary["ballScreen"]["y"],
                   r = summary["ballScreen"]["r"];
