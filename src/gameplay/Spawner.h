@@ -19,6 +19,7 @@ class Spawner : public Component {
   // Component
   void OnFirstFrame() override;
   void OnFrame() override;
+  void OnOriginShift(Vector3 delta) override { prevPos_ += delta.z; }
 
  private:
   bool IsConfigured();

@@ -16,6 +16,7 @@ class Star : public Component {
 
   // Component
   void OnCreate() override;
+  void OnOriginShift(Vector3 delta) override { origPos_ += delta; }
   void OnTriggerEnter(const Contact& other) override;
   void OnFrame() override;
 

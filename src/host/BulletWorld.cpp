@@ -317,6 +317,31 @@ void BulletWorld::Rebuild(Body& body, Kind kind, bool trigger, const btTransform
   body.trigger = trigger;
 }
 
+void BulletWorld::ShiftOrigin(Vector3 delta) {
+  const btVector3 d = ToBullet(delta);
+  const auto shifted = [&d](btTransform transform) {
+    transform.setOrigin(transform.getOrigin() + d);
+    return transform;
+  };
+  for (const auto& body : bodies_) {
+    btRigidBody& rigid = *body->rigid;
+    rigid.setWorldTransform(shifted(rigid.getWorldTransform()));
+    rigid.setInterpolationWorldTransform(shifted(rigid.getInterpolationWorldTransform()));
+    body->sweepFrom = shifted(body->sweepFrom);
+    // Its object has moved by as much: the next sync sees only what code moved since the last.
+    body->position += delta;
+    world_->updateSingleAabb(&rigid);
+  }
+  for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+    btPersistentManifold& manifold = *dispatcher_->getManifoldByIndexInternal(i);
+    for (int p = 0; p < manifold.getNumContacts(); ++p) {
+      btManifoldPoint& point = manifold.getContactPoint(p);
+      point.m_positionWorldOnA += d;
+      point.m_positionWorldOnB += d;
+    }
+  }
+}
+
 void BulletWorld::SetMass(Body& body, float mass) {
   btVector3 inertia(0.0f, 0.0f, 0.0f);
   body.shape->calculateLocalInertia(mass, inertia);

@@ -67,6 +67,7 @@ class BulletWorld final : public PhysicsWorld {
   void SetVelocity(RigidBody& body, Vector3 velocity) override;
   Vector3 AngularVelocity(const RigidBody& body) const override;
   void SetAngularVelocity(RigidBody& body, Vector3 velocity) override;
+  void ShiftOrigin(Vector3 delta) override;
 
   // The world-space box of the collider's Bullet object; none while it is not in the world.
   std::optional<Bounds> BodyBounds(const Collider& collider) const;

@@ -10,6 +10,7 @@
 #include "platform/Contact.h"
 #include "platform/Task.h"
 #include "platform/TypeName.h"
+#include "platform/Vector3.h"
 
 namespace rollway {
 
@@ -65,6 +66,9 @@ class Component {
   virtual void OnTriggerEnter(const Contact&) {}
   virtual void OnTriggerExit(const Contact&) {}
   virtual void OnPointerDown() {}
+  // The whole world has just moved by `delta` (Scene::ShiftOrigin): a component that keeps
+  // world positions of its own moves them by as much.
+  virtual void OnOriginShift(Vector3 /*delta*/) {}
 
  protected:
   Component() = default;

@@ -36,6 +36,11 @@ class ParticleSystem final : public Component {
   std::vector<Particle> particles;
   float emissionDebt = 0.0f;  // fractional particles owed to the next step
   bool warmed = false;
+
+  // Component
+  void OnOriginShift(Vector3 delta) override {
+    for (Particle& particle : particles) particle.position += delta;
+  }
 };
 
 }  // namespace rollway

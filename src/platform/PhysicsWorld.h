@@ -16,6 +16,9 @@ class PhysicsWorld {
   virtual void SetVelocity(RigidBody& body, Vector3 velocity) = 0;
   virtual Vector3 AngularVelocity(const RigidBody& body) const = 0;
   virtual void SetAngularVelocity(RigidBody& body, Vector3 velocity) = 0;
+  // Every body moves by `delta` with its velocity and contacts kept, after the scene's objects
+  // have (Scene::ShiftOrigin): nothing counts as moved by code.
+  virtual void ShiftOrigin(Vector3 delta) = 0;
 };
 
 }  // namespace rollway

@@ -1,8 +1,10 @@
 #include "platform/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Clock.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/Scheduler.h"
 #include "platform/Services.h"
 
@@ -188,6 +190,7 @@ void Scene::EndFrame() {
   });
   for (GameObject* object : due) Destroy(*object);
   DestroyPending();
+  ApplyOriginShift();
 
   if (!reloadRequested_) return;
   reloadRequested_ = false;
@@ -196,6 +199,34 @@ void Scene::EndFrame() {
   }
   DestroyPending();
   Load(builder_);
+}
+
+namespace {
+
+// An object with no component of its own is only a frame for its children: it stays and they
+// move, so that what it holds keeps small local positions however far the world has moved.
+void ShiftObject(GameObject& object, Vector3 delta) {
+  if (!object.Components().empty() || object.Children().empty()) {
+    object.SetPosition(object.Position() + delta);
+    return;
+  }
+  for (GameObject* child : object.Children()) ShiftObject(*child, delta);
+}
+
+}  // namespace
+
+void Scene::ApplyOriginShift() {
+  const Vector3 delta = std::exchange(pendingShift_, Vector3::Zero());
+  // A reload builds the world afresh at the origin.
+  if (delta == Vector3::Zero() || reloadRequested_) return;
+  for (const auto& object : objects_) {
+    // Templates keep their stored positions: a copy is placed relative to its spawner.
+    if (object->Parent() == nullptr && !object->IsTemplate()) ShiftObject(*object, delta);
+  }
+  for (Component* component : components_) {
+    if (!component->Object().IsTemplate()) component->OnOriginShift(delta);
+  }
+  if (services_.physics != nullptr) services_.physics->ShiftOrigin(delta);
 }
 
 void Scene::DestroyPending() {

@@ -48,6 +48,10 @@ class Scene {
   void Load(Builder builder);
   // Builds the objects and runs no hook: a scene to look at, never to play.
   void BuildInert(const Builder& builder);
+  // At the end of this frame, after the destructions, moves the whole world by `delta`: every
+  // root object, the world positions that components keep (OnOriginShift) and the physics
+  // bodies. Far from the origin floats lose precision; the game keeps close to it this way.
+  void ShiftOrigin(Vector3 delta) { pendingShift_ = pendingShift_ + delta; }
   // Reloads at the end of the frame: all but the surviving objects are destroyed and the
   // builder runs again.
   void RequestReload() { reloadRequested_ = true; }
@@ -75,6 +79,7 @@ class Scene {
   void RunCreationHooks(std::vector<Component*> components);
   void RunDestructionHooks(const std::vector<GameObject*>& objects);
   void DestroyPending();
+  void ApplyOriginShift();
   template <class Hook>
   void ForEachLive(FrameHook which, Hook hook);
 
@@ -83,6 +88,7 @@ class Scene {
   int deferCreation_ = 0;  // while building or copying, creation hooks wait
   bool reloadRequested_ = false;
   std::uint64_t loadCount_ = 0;
+  Vector3 pendingShift_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
   std::vector<Component*> awaitingCreate_;

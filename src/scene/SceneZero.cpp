@@ -3,6 +3,7 @@
 #include "core/ImmortalVariables.h"
 #include "core/LevelManager.h"
 #include "core/PrefsManager.h"
+#include "gameplay/FloatingOrigin.h"
 #include "gameplay/InputManager.h"
 #include "gameplay/PlayerManager.h"
 #include "platform/Scene.h"
@@ -44,6 +45,10 @@ void BuildSceneZero(Scene& scene) {
   BuildTrack(scene, ball);
   BuildSceneLook(scene, ball);
   BuildCourse(scene, ball, GameCourseLook());
+  auto& origin = scene.CreateObject("FloatingOrigin").AddComponent<FloatingOrigin>();
+  origin.target = &ball;
+  origin.step = tuning::kCourseStep;
+  origin.threshold = tuning::kOriginShiftAt;
 
   auto& input = game.AddComponent<InputManager>();
   input.player = ball.GetComponent<PlayerManager>();

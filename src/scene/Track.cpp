@@ -51,7 +51,10 @@ void BuildTrack(Scene& scene, GameObject& ball) {
   GameObject& deathZone = Box(scene, "DeathZone", {0.0f, kDeathZoneDepth, 0.0f},
                               {200.0f, 2.0f, kTrackLength * 2.0f}, true);
   deathZone.AddComponent<DeathZone>();
-  CarryAlong(deathZone, ball);
+  // Sideways too: a ball thrown far over a wall at speed still falls into it.
+  auto& under = deathZone.AddComponent<FolowTarget>();
+  under.target = &ball;
+  under.lockY = true;
 
   GameObject& destroyer =
       Box(scene, "Destroyer", {0.0f, 0.0f, -kDestroyerBehind}, {200.0f, 200.0f, 2.0f}, true);

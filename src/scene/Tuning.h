@@ -41,6 +41,9 @@ inline constexpr float kJumpSwipeSensitivity = 20.0f;
 // so the first seconds are populated and new pieces appear beyond the fog.
 inline constexpr float kCourseStep = 18.0f;
 inline constexpr float kCourseAhead = 120.0f;
+// Past this z the world moves back by whole course steps: below 2048 a float is exact to an
+// eighth of a millimetre, far finer than anything the physics or the picture can show.
+inline constexpr float kOriginShiftAt = 100.0f * kCourseStep;
 
 // Clean-up and fall-off zones, and the camera.
 inline constexpr float kDestroyerBehind = 20.0f;

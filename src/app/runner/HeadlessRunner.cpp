@@ -57,7 +57,8 @@ void KeepRealTime(Engine& engine, float dt) {
   });
 }
 
-int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ostream& errors) {
+int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ostream& errors,
+        const FrameWatcher& watcher) {
   auto stderrSink = std::make_shared<StderrLogSink>(/*errorsOnly=*/true);
   ScopedLogSink stderrScope(stderrSink);
   std::unique_ptr<ScopedLogSink> fileScope;
@@ -104,6 +105,7 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     engine.GetScreen() =
         Screen{static_cast<float>(options.width), static_cast<float>(options.height)};
     engine.OnEndOfFrame([&] { particles.Step(engine.GetScene(), engine.GetClock().DeltaTime()); });
+    if (watcher) engine.OnEndOfFrame([&] { watcher(engine); });
     engine.OnRender([&] { captureRenderer.RenderIfCapturing(); });
     if (options.sound && UseSoundDevice(engine, errors)) KeepRealTime(engine, options.dt);
     ScriptPlayer player(engine, std::move(script), options, errors,
@@ -138,7 +140,8 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
 
 }  // namespace
 
-int RunHeadless(std::span<const std::string> args, std::ostream& errors) {
+int RunHeadless(std::span<const std::string> args, std::ostream& errors,
+                const FrameWatcher& watcher) {
   HeadlessOptions options;
   std::vector<ScriptLine> script;
   try {
@@ -148,7 +151,7 @@ int RunHeadless(std::span<const std::string> args, std::ostream& errors) {
     errors << "rollway: " << error.what() << '\n';
     return 2;
   }
-  return Run(options, std::move(script), errors);
+  return Run(options, std::move(script), errors, watcher);
 }
 
 }  // namespace rollway

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "gameplay/FloatingOrigin.h"
 #include "gameplay/PlayerManager.h"
 #include "host/Engine.h"
 #include "platform/Button.h"
@@ -104,6 +105,10 @@ RunSummary CollectSummary(Engine& engine, std::int64_t frames) {
       if (summary.ballScreen) {
         summary.ballScreen->centre.y = engine.GetScreen().height - summary.ballScreen->centre.y;
       }
+    }
+    // The distance along the course, however far back the world has moved.
+    if (const auto* origin = scene.FindComponent<FloatingOrigin>()) {
+      summary.ball.z = static_cast<float>(summary.ball.z + origin->Shifted());
     }
   }
   summary.screen = engine.GetScreen();
