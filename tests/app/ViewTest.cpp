@@ -7,6 +7,7 @@
 #include "app/runner/Autoplay.h"
 #include "app/runner/HeadlessRunner.h"
 #include "core/ImmortalVariables.h"
+#include "gameplay/FloatingOrigin.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/Star.h"
 #include "host/ScriptedTouchInput.h"
@@ -202,7 +203,9 @@ TEST_F(TrackEndTest, TrackEndStaysBeyondTheFarPlaneForTwoMinutesOfPlay) {
       ASSERT_LT(star->Object().Position().z, trackEnd) << "frame " << frame;
     }
   }
-  EXPECT_GT(scene.Find("Ball")->Position().z, 1500.0f) << "the run got far";
+  const double distance =
+      scene.Find("Ball")->Position().z + scene.FindComponent<FloatingOrigin>()->Shifted();
+  EXPECT_GT(distance, 1500.0) << "the run got far";
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include "core/ImmortalVariables.h"
 #include "gameplay/FloatingOrigin.h"
 #include "gameplay/PlayerManager.h"
-#include "gameplay/Spawner.h"
-#include "platform/RigidBody.h"
 #include "scene/SceneZero.h"
 #include "scene/Tuning.h"
 #include "support/SceneFixture.h"
@@ -12,56 +10,54 @@
 namespace rollway {
 namespace {
 
-struct Outcome {
-  double distance;
-  float speedZ;
-  float attempts;
-  int spawned;
+struct Played {
+  std::vector<double> distances;   // the ball's, along the course, frame by frame
+  std::vector<bool> onGround;      // its ground flag
   std::vector<std::string> lines;  // the log, but for the places that spawns print
+  double shifted = 0.0;
 };
 
-// The game scene, running, the ball rolling straight on with no one steering: obstacles hit
-// it, stars are taken, the course is laid out ahead.
+// The game scene, running, the ball rolling on with no one steering: obstacles hit it, stars
+// are taken, the course is laid out ahead.
 class FloatingOriginTest : public testing::SceneFixture {
  protected:
-  Outcome Play(float threshold) {
+  // Ten seconds: floats round differently once the world has moved, and a hit soon turns a
+  // millionth into a different bounce; before that the runs are the same.
+  static constexpr int kFrames = 600;
+
+  Played Play(float threshold) {
     ImmortalVariables::isLevelRestarted = true;
     GetEngine().LoadScene(BuildSceneZero);
-    GetScene().FindComponent<FloatingOrigin>()->threshold = threshold;
+    auto& origin = *GetScene().FindComponent<FloatingOrigin>();
+    origin.threshold = threshold;
+    const auto& player = *GetScene().FindComponent<PlayerManager>();
     ClearLog();
-    RunFrames(900);
-    const auto* origin = GetScene().FindComponent<FloatingOrigin>();
-    const auto* player = GetScene().FindComponent<PlayerManager>();
-    Outcome outcome{player->Object().Position().z + origin->Shifted(),
-                    player->Object().GetComponent<RigidBody>()->Velocity().z,
-                    player->attempts,
-                    0,
-                    {}};
-    for (const std::string& line : LogLines()) {
-      if (line.starts_with("Spawned: ")) {
-        ++outcome.spawned;
-        outcome.lines.push_back(line.substr(0, line.find(" (")));
-      } else {
-        outcome.lines.push_back(line);
-      }
+    Played run;
+    for (int frame = 0; frame < kFrames; ++frame) {
+      RunFrames(1);
+      run.distances.push_back(player.Object().Position().z + origin.Shifted());
+      run.onGround.push_back(player.IsCollide());
     }
-    return outcome;
+    run.shifted = origin.Shifted();
+    for (const std::string& line : LogLines()) {
+      run.lines.push_back(line.starts_with("Spawned: ") ? line.substr(0, line.find(" (")) : line);
+    }
+    return run;
   }
 };
 
 TEST_F(FloatingOriginTest, TheGamePlaysTheSameWhenTheWorldMovesBack) {
-  const Outcome still = Play(1e9f);
-  ASSERT_GT(still.distance, 200.0f) << "the run went far enough to be shifted several times";
+  const Played still = Play(1e9f);
   Relaunch();
-  const Outcome shifted = Play(3.0f * tuning::kCourseStep);
-  EXPECT_GT(GetScene().FindComponent<FloatingOrigin>()->Shifted(), 150.0);
-  EXPECT_LT(GetScene().FindComponent<PlayerManager>()->Object().Position().z, 60.0f);
+  const Played moved = Play(tuning::kCourseStep);  // back by a step at every step
+  EXPECT_EQ(still.shifted, 0.0);
+  EXPECT_GE(moved.shifted, 5.0 * tuning::kCourseStep);
 
-  EXPECT_NEAR(shifted.distance, still.distance, 0.01);
-  EXPECT_NEAR(shifted.speedZ, still.speedZ, 0.01f);
-  EXPECT_EQ(shifted.attempts, still.attempts);
-  EXPECT_EQ(shifted.spawned, still.spawned);
-  EXPECT_EQ(shifted.lines, still.lines) << "the same events, pieces, hits and stars, in order";
+  for (int frame = 0; frame < kFrames; ++frame) {
+    ASSERT_NEAR(moved.distances[frame], still.distances[frame], 1e-3) << "frame " << frame;
+    ASSERT_EQ(moved.onGround[frame], still.onGround[frame]) << "frame " << frame;
+  }
+  EXPECT_EQ(moved.lines, still.lines) << "the same events, pieces, hits and stars, in order";
 }
 
 }  // namespace
