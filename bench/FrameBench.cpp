@@ -16,6 +16,7 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
+#include "core/EventManager.h"
 #include "host/BulletWorld.h"
 #include "host/Engine.h"
 #include "host/GlesRenderer.h"
@@ -38,6 +39,17 @@ void BM_GameLogicAndPhysics(benchmark::State& state) {
   for (auto _ : state) game.Frame();
 }
 BENCHMARK(BM_GameLogicAndPhysics)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A frame on the menu after a game over, where the game screen asks every frame whether "Save
+// Me" can be offered, that is whether the network is reachable.
+void BM_GameOverMenuFrame(benchmark::State& state) {
+  RunningGame game(7, RunningGame::Player::Nobody);
+  for (int i = 0; i < 60; ++i) game.Frame();
+  EventManager::GameOver.Publish();
+  for (int i = 0; i < 10; ++i) game.GetEngine().RunFrame(RunningGame::kFrame);
+  for (auto _ : state) game.GetEngine().RunFrame(RunningGame::kFrame);
+}
+BENCHMARK(BM_GameOverMenuFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_Render720x1280(benchmark::State& state) {
   WindowOptions options;

@@ -58,6 +58,7 @@ void Engine::RunFrame(float realDelta) {
   const bool scenesFirstFrame = load != lastFrameLoad_;
   lastFrameLoad_ = load;
   clock_.BeginFrame(realDelta);
+  network_.Poll();
   localServices_->DeliverCompletions();
   for (auto& stage : inputStages_) stage();
   if (uiInput_) uiInput_->Update();

@@ -7,8 +7,13 @@
 
 namespace rollway {
 
-NetworkReachability SystemNetwork::Reachability() const {
-  if (pinned_) return *pinned_;
+SystemNetwork::SystemNetwork() : listed_(ListInterfaces()) {}
+
+void SystemNetwork::Poll() {
+  if (watch_.Changed()) listed_ = ListInterfaces();
+}
+
+NetworkReachability SystemNetwork::ListInterfaces() {
   ifaddrs* interfaces = nullptr;
   if (getifaddrs(&interfaces) != 0) return NetworkReachability::NotReachable;
   bool reachable = false;
