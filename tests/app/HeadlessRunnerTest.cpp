@@ -302,11 +302,12 @@ TEST_F(HeadlessRunnerTest, ACaptureThatFailsDuringTheRunEndsWithOne) {
 }
 
 TEST_F(HeadlessRunnerTest, UnusableDataFolderExitsWithOneBeforePlay) {
-  const auto blocker = folder_.Path() / "file";
+  const auto blocker = folder_.Path() / "file\xff";
   std::ofstream(blocker) << "not a folder";
   EXPECT_EQ(Run({"--data-dir", (blocker / "data").string(), "--summary", SummaryFile().string()}),
             1);
   EXPECT_NE(errors_.str().find("data folder"), std::string::npos) << errors_.str();
+  EXPECT_NE(errors_.str().find("file\\xff"), std::string::npos) << "shown escaped";
   EXPECT_FALSE(std::filesystem::exists(SummaryFile()));
 }
 

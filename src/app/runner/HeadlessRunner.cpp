@@ -83,7 +83,7 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
 
   const DataFolder data(options.dataDir.value_or(DefaultDataFolder()));
   if (!data.Problem().empty()) {
-    errors << "rollway: " << data.Problem() << '\n';
+    errors << "rollway: " << Printable(data.Problem()) << '\n';
     return 1;
   }
   const std::filesystem::path& dataDir = data.Path();
@@ -117,7 +117,7 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     captureFailures = capture.Failures();
   } catch (const PreferencesError& error) {
     // The store could not be opened or kept: say so rather than play on without saving.
-    errors << "rollway: " << error.what() << '\n';
+    errors << "rollway: " << Printable(error.what()) << '\n';
     return 1;
   }
 
