@@ -7,6 +7,7 @@
 #include <optional>
 #include <thread>
 
+#include "app/LogOutputs.h"
 #include "app/runner/HeadlessOptions.h"
 #include "app/runner/InputChecks.h"
 #include "app/runner/RunSummary.h"
@@ -19,7 +20,6 @@
 #include "host/Engine.h"
 #include "host/FrameLog.h"
 #include "host/LocalServices.h"
-#include "host/LogSinks.h"
 #include "host/ParticleSimulator.h"
 #include "host/PngScreenCapture.h"
 #include "host/SoundDevice.h"
@@ -59,17 +59,10 @@ void KeepRealTime(Engine& engine, float dt) {
 
 int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ostream& errors,
         const FrameWatcher& watcher) {
-  auto stderrSink = std::make_shared<StderrLogSink>(/*errorsOnly=*/true);
-  ScopedLogSink stderrScope(stderrSink);
-  std::unique_ptr<ScopedLogSink> fileScope;
-  if (options.log) {
-    auto fileSink = std::make_shared<FileLogSink>(*options.log);
-    if (!fileSink->IsOpen()) {
-      errors << "rollway: option --log: cannot write '" << Printable(options.log->string())
-             << "'\n";
-      return 2;
-    }
-    fileScope = std::make_unique<ScopedLogSink>(fileSink);
+  const LogOutputs logs(options.log);
+  if (!logs.Problem().empty()) {
+    errors << "rollway: " << logs.Problem() << '\n';
+    return 2;
   }
   std::optional<FrameLog> frameLog;
   if (options.frameLog) {

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include "app/LogOutputs.h"
 #include "app/runner/UsageError.h"
 #include "app/window/DesktopControls.h"
 #include "app/window/ScreenshotNames.h"
@@ -25,7 +26,6 @@
 #include "host/FramePacer.h"
 #include "host/GlesRenderer.h"
 #include "host/LocalServices.h"
-#include "host/LogSinks.h"
 #include "host/ParticleSimulator.h"
 #include "host/PicturesFolder.h"
 #include "host/PngScreenCapture.h"
@@ -35,6 +35,7 @@
 #include "host/SqlitePreferences.h"
 #include "host/WindowPlacement.h"
 #include "platform/Notices.h"
+#include "platform/TextForm.h"
 #include "scene/SceneZero.h"
 #include "scene/SoundClips.h"
 #include "scene/assets/Palette.h"
@@ -247,19 +248,13 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   }
   const DataFolder data(options.dataDir.value_or(DefaultDataFolder()));
   if (!data.Problem().empty()) {
-    errors << "rollway: " << data.Problem() << '\n';
+    errors << "rollway: " << Printable(data.Problem()) << '\n';
     return 1;
   }
-  auto stderrSink = std::make_shared<StderrLogSink>(/*errorsOnly=*/true);
-  ScopedLogSink stderrScope(stderrSink);
-  std::unique_ptr<ScopedLogSink> fileScope;
-  if (options.log) {
-    auto fileSink = std::make_shared<FileLogSink>(*options.log);
-    if (!fileSink->IsOpen()) {
-      errors << "rollway: option --log: cannot write '" << options.log->string() << "'\n";
-      return 2;
-    }
-    fileScope = std::make_unique<ScopedLogSink>(fileSink);
+  const LogOutputs logs(options.log);
+  if (!logs.Problem().empty()) {
+    errors << "rollway: " << logs.Problem() << '\n';
+    return 2;
   }
   // The scene's assets are made while the window opens, instead of after it.
   std::vector<std::jthread> assetMakers;

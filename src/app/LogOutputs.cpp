@@ -1,0 +1,19 @@
+#include "app/LogOutputs.h"
+
+#include "host/LogSinks.h"
+#include "platform/TextForm.h"
+
+namespace rollway {
+
+LogOutputs::LogOutputs(const std::optional<std::filesystem::path>& file)
+    : stderr_(std::make_shared<StderrLogSink>(/*errorsOnly=*/true)) {
+  if (!file) return;
+  auto sink = std::make_shared<FileLogSink>(*file);
+  if (!sink->IsOpen()) {
+    problem_ = "option --log: cannot write '" + Printable(file->string()) + "'";
+    return;
+  }
+  file_ = std::make_unique<ScopedLogSink>(std::move(sink));
+}
+
+}  // namespace rollway
