@@ -58,7 +58,7 @@ struct BulletWorld::Body {
   int id = 0;
   Collider* collider = nullptr;
   RigidBody* rigidBody = nullptr;  // none: static
-  const GameObject* object = nullptr;
+  std::uint64_t objectSerial = 0;  // the object may be freed: never reached through a pointer
   Kind kind = Kind::Static;
   bool trigger = false;
 
@@ -165,7 +165,7 @@ BulletWorld::Body& BulletWorld::Create(Collider& collider) {
   auto body = std::make_unique<Body>();
   body->id = ++lastId_;
   body->collider = &collider;
-  body->object = &collider.Object();
+  body->objectSerial = collider.Object().Serial();
   byCollider_.emplace(&collider, body.get());
   bodies_.push_back(std::move(body));
   return *bodies_.back();
@@ -182,10 +182,11 @@ void BulletWorld::Refresh(Body& body, Collider& collider, RigidBody* rigidBody) 
                     : rigidBody->isKinematic ? Kind::Kinematic
                                              : Kind::Dynamic;
 
-  const GameObject& object = collider.Object();
-  const Vector3 position = object.Position();
-  const Quaternion rotation = collider.WorldRotation();
-  const Vector3 scale = object.LossyScale();
+  const GameObject::Pose pose = collider.Object().WorldPose();
+  const Vector3 position = pose.position;
+  // As Collider::WorldRotation has it.
+  const Quaternion rotation = collider.keepsWorldAxes ? Quaternion::Identity() : pose.rotation;
+  const Vector3 scale = pose.scale;
 
   Vector3 dims;
   float inscribed = 0.0f;
@@ -217,8 +218,12 @@ void BulletWorld::Refresh(Body& body, Collider& collider, RigidBody* rigidBody) 
       body.shape = std::move(box);
     }
   }
+  // A sphere about its own centre is the same however it is turned: a spinning star that
+  // physics does not move stays where it was, and its contacts with it.
+  const bool turnIsAMove = collider.shape != ColliderShape::Sphere || kind == Kind::Dynamic ||
+                           collider.center != Vector3::Zero();
   const bool moved = rekinded || reshaped || position != body.position ||
-                     rotation != body.rotation || scale != body.scale ||
+                     (turnIsAMove && rotation != body.rotation) || scale != body.scale ||
                      collider.center != body.center;
   btTransform placed = btTransform::getIdentity();
   if (moved) {
@@ -380,12 +385,14 @@ void BulletWorld::RemoveIf(const std::function<bool(const Body&)>& leaves) {
 }
 
 void BulletWorld::ForgetFreedObjects() {
-  if (bodies_.empty()) return;
-  objectScratch_.clear();
-  for (const auto& object : scene_.Objects()) objectScratch_.push_back(object.get());
-  std::ranges::sort(objectScratch_, std::less<>());
-  RemoveIf([this](const Body& body) {
-    return !std::ranges::binary_search(objectScratch_, body.object, std::less<>());
+  if (bodies_.empty() || scene_.FreeCount() == seenFreeCount_) return;
+  seenFreeCount_ = scene_.FreeCount();
+  // The scene's objects are in the order they were made, so in ascending serials.
+  const auto& objects = scene_.Objects();
+  RemoveIf([&objects](const Body& body) {
+    const auto found = std::ranges::lower_bound(
+        objects, body.objectSerial, {}, [](const auto& object) { return object->Serial(); });
+    return found == objects.end() || (*found)->Serial() != body.objectSerial;
   });
 }
 
@@ -522,9 +529,15 @@ void BulletWorld::DeliverTo(int selfId, int otherId, bool trigger, Report report
   const Body* self = Find(selfId);
   if (self == nullptr) return;
   GameObject& object = self->collider->Object();
-  // Components added by a hook hear from the next report on.
-  const std::size_t count = object.Components().size();
-  for (std::size_t i = 0; i < count; ++i) {
+  const HostHook hook = trigger ? (report == Report::Begin ? kTriggerEnterHook : kTriggerExitHook)
+                                : (report == Report::Begin ? kContactBeginHook : kContactEndHook);
+  // Those whose class has the hook, picked before any runs; components added by a hook hear
+  // from the next report on.
+  listenerScratch_.clear();
+  for (std::size_t i = 0; i < object.Components().size(); ++i) {
+    if ((object.Components()[i]->Type().hooks & hook) != 0) listenerScratch_.push_back(i);
+  }
+  for (std::size_t i : listenerScratch_) {
     // Any hook may destroy or deactivate either side, or even free bodies by loading a scene.
     self = Find(selfId);
     const Body* other = Find(otherId);

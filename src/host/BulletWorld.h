@@ -124,6 +124,7 @@ class BulletWorld final : public PhysicsWorld {
   std::unordered_map<const RigidBody*, Body*> byRigidBody_;
   int lastId_ = 0;
   std::uint64_t syncCount_ = 0;
+  std::uint64_t seenFreeCount_ = 0;  // the scene's, when freed objects were last forgotten
   bool warnedExtraColliders_ = false;
 
   std::vector<PairKey> previous_;  // sorted
@@ -131,7 +132,7 @@ class BulletWorld final : public PhysicsWorld {
   std::vector<Collider*> colliderScratch_;
   std::vector<int> hitScratch_;
   std::vector<int> touchScratch_;
-  std::vector<const GameObject*> objectScratch_;
+  std::vector<std::size_t> listenerScratch_;
 };
 
 }  // namespace rollway

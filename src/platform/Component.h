@@ -22,16 +22,21 @@ class Scene;
 class Services;
 class Component;
 
-// The frame loop's hooks, as bits: a component whose class overrides none of them is not called.
-enum FrameHook : std::uint8_t {
+// The hooks the host calls again and again, as bits: a component whose class overrides none of
+// them is not called.
+enum HostHook : std::uint8_t {
   kFirstFrameHook = 1,
   kFrameHook = 2,
   kPhysicsStepHook = 4,
   kAfterFrameHook = 8,
+  kContactBeginHook = 16,
+  kContactEndHook = 32,
+  kTriggerEnterHook = 64,
+  kTriggerExitHook = 128,
 };
 
-// What the host knows of a component's class: its name, how to copy one, and which frame-loop
-// hooks it overrides. One per class, so its address names the class.
+// What the host knows of a component's class: its name, how to copy one, and which of the
+// repeated hooks it overrides. One per class, so its address names the class.
 struct ComponentType {
   std::string_view name;
   std::unique_ptr<Component> (*clone)(const Component&);
@@ -98,27 +103,36 @@ namespace detail {
 // A hook counts as overridden unless T plainly inherits Component's own (one T hides from us
 // counts too).
 template <class T>
-constexpr std::uint8_t OverriddenFrameHooks() {
+constexpr std::uint8_t OverriddenHooks() {
   using Plain = void (Component::*)();
-  std::uint8_t hooks = 0;
-  if constexpr (!requires {
-                  { &T::OnFirstFrame } -> std::same_as<Plain>;
-                })
-    hooks |= kFirstFrameHook;
-  if constexpr (!requires {
-                  { &T::OnFrame } -> std::same_as<Plain>;
-                })
-    hooks |= kFrameHook;
-  if constexpr (!requires {
-                  { &T::OnPhysicsStep } -> std::same_as<Plain>;
-                }) {
-    hooks |= kPhysicsStepHook;
-  }
-  if constexpr (!requires {
-                  { &T::OnAfterFrame } -> std::same_as<Plain>;
-                })
-    hooks |= kAfterFrameHook;
-  return hooks;
+  using Report = void (Component::*)(const Contact&);
+  constexpr bool keepsFirstFrame = requires {
+    requires std::same_as<decltype(&T::OnFirstFrame), Plain>;
+  };
+  constexpr bool keepsFrame = requires { requires std::same_as<decltype(&T::OnFrame), Plain>; };
+  constexpr bool keepsStep = requires {
+    requires std::same_as<decltype(&T::OnPhysicsStep), Plain>;
+  };
+  constexpr bool keepsAfterFrame = requires {
+    requires std::same_as<decltype(&T::OnAfterFrame), Plain>;
+  };
+  constexpr bool keepsContactBegin = requires {
+    requires std::same_as<decltype(&T::OnContactBegin), Report>;
+  };
+  constexpr bool keepsContactEnd = requires {
+    requires std::same_as<decltype(&T::OnContactEnd), Report>;
+  };
+  constexpr bool keepsTriggerEnter = requires {
+    requires std::same_as<decltype(&T::OnTriggerEnter), Report>;
+  };
+  constexpr bool keepsTriggerExit = requires {
+    requires std::same_as<decltype(&T::OnTriggerExit), Report>;
+  };
+  return static_cast<std::uint8_t>(
+      (keepsFirstFrame ? 0 : kFirstFrameHook) | (keepsFrame ? 0 : kFrameHook) |
+      (keepsStep ? 0 : kPhysicsStepHook) | (keepsAfterFrame ? 0 : kAfterFrameHook) |
+      (keepsContactBegin ? 0 : kContactBeginHook) | (keepsContactEnd ? 0 : kContactEndHook) |
+      (keepsTriggerEnter ? 0 : kTriggerEnterHook) | (keepsTriggerExit ? 0 : kTriggerExitHook));
 }
 
 template <class T>
@@ -130,7 +144,7 @@ std::unique_ptr<Component> Clone(const Component& original) {
 
 template <class T>
 inline constexpr ComponentType kComponentType{TypeName<T>(), &detail::Clone<T>,
-                                              detail::OverriddenFrameHooks<T>()};
+                                              detail::OverriddenHooks<T>()};
 
 // The component as a T, or null. A final class is told by its type alone, without a
 // dynamic_cast, which the per-step and per-frame lookups cannot afford.

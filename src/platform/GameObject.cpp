@@ -83,6 +83,14 @@ Vector3 GameObject::LossyScale() const {
   return parent_ == nullptr ? localScale_ : Multiply(parent_->LossyScale(), localScale_);
 }
 
+GameObject::Pose GameObject::WorldPose() const {
+  if (parent_ == nullptr) return {localPosition_, localRotation_, localScale_};
+  const Pose up = parent_->WorldPose();
+  // The same steps as TransformPoint, Rotation and LossyScale take.
+  return {up.position + up.rotation.Rotate(Multiply(up.scale, localPosition_)),
+          up.rotation * localRotation_, Multiply(up.scale, localScale_)};
+}
+
 void GameObject::RotateLocal(Vector3 axis, float degrees) {
   localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,11 +57,20 @@ class GameObject {
   void SetRotation(Quaternion rotation);
   // Product of the local scales up the hierarchy.
   Vector3 LossyScale() const;
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  // Position(), Rotation() and LossyScale() to the last bit, in one walk up the parents.
+  Pose WorldPose() const;
   // Turns about the object's own axis, in its own space.
   void RotateLocal(Vector3 axis, float degrees);
   Vector3 TransformPoint(Vector3 local) const;
 
   Scene& GetScene() const { return scene_; }
+  // Unique in its scene and ascending in the order the objects were made.
+  std::uint64_t Serial() const { return serial_; }
 
   template <class T>
   T* GetComponent() const;
@@ -79,6 +89,7 @@ class GameObject {
   Component& Attach(std::unique_ptr<Component> component, const ComponentType& type);
 
   Scene& scene_;
+  std::uint64_t serial_ = 0;
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;

@@ -31,6 +31,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& object = *objects_.back();
+  object.serial_ = ++lastSerial_;
   if (parent != nullptr) object.SetParent(parent);
   return object;
 }
@@ -145,7 +146,7 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 template <class Hook>
-void Scene::ForEachLive(FrameHook which, Hook hook) {
+void Scene::ForEachLive(HostHook which, Hook hook) {
   // Components added during the walk start at the next one; removals wait for EndFrame.
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
@@ -253,14 +254,15 @@ void Scene::DestroyPending() {
   std::erase_if(awaitingCreate_, [](Component* c) { return c->Object().destroyed_; });
   std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  ++freeCount_;
 }
 
 void Scene::RunDestructionHooks(const std::vector<GameObject*>& objects) {
-  // Creation order, as the hooks of a scene load ran.
+  // Creation order, as the hooks of a scene load ran. `objects` is sorted.
   Scheduler* scheduler = services_.scheduler;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];
-    if (std::ranges::count(objects, &component->Object()) == 0) continue;
+    if (!std::ranges::binary_search(objects, &component->Object())) continue;
     if (component->created_) component->OnDestroy();
     if (scheduler != nullptr) scheduler->Forget(*component);
   }

@@ -57,12 +57,15 @@ class Scene {
   void RequestReload() { reloadRequested_ = true; }
   // How many times the scene has been loaded, reloads included.
   std::uint64_t LoadCount() const { return loadCount_; }
+  // Goes up whenever objects have been freed.
+  std::uint64_t FreeCount() const { return freeCount_; }
 
   GameObject* Find(std::string_view name) const;
   template <class T>
   T* FindComponent() const;
   template <class T>
   std::vector<T*> FindComponents() const;
+  // In the order they were made.
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
 
   // Frame-loop phases, host only.
@@ -81,13 +84,15 @@ class Scene {
   void DestroyPending();
   void ApplyOriginShift();
   template <class Hook>
-  void ForEachLive(FrameHook which, Hook hook);
+  void ForEachLive(HostHook which, Hook hook);
 
   Services& services_;
   Builder builder_;
   int deferCreation_ = 0;  // while building or copying, creation hooks wait
   bool reloadRequested_ = false;
   std::uint64_t loadCount_ = 0;
+  std::uint64_t freeCount_ = 0;
+  std::uint64_t lastSerial_ = 0;
   Vector3 pendingShift_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
