@@ -4,11 +4,13 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <system_error>
 #include <utility>
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Log.h"
@@ -337,6 +339,20 @@ void RewindLog(sqlite3* db, Pin& pin, std::atomic<bool>& rewinding) {
   pin.Hold();
 }
 
+// The -wal and -shm files that a read-only connection made took the file's read-only mode;
+// once the file is writable again they must be too, or SQLite keeps to reading.
+void MatchCompanionModes(const fs::path& path) {
+  struct stat file {};
+  if (stat(path.c_str(), &file) != 0) return;
+  for (const std::string_view companion : {"-wal", "-shm"}) {
+    const fs::path name = WithSuffix(path, companion);
+    struct stat made {};
+    if (stat(name.c_str(), &made) == 0 && made.st_uid == geteuid()) {
+      chmod(name.c_str(), file.st_mode & 07777);
+    }
+  }
+}
+
 // Why the file cannot be opened for writing, in the system's words.
 std::string WhyNotWritable(const fs::path& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC);
@@ -491,6 +507,9 @@ bool SqlitePreferences::MakeWritable(bool atOpen) {
     return FailToConnect(error.what());
   } catch (const Unusable& refused) {
     return FailToConnect(refused.reason);
+  } catch (const std::exception& error) {
+    // No memory, no thread for the checkpoints: still nothing for the frame loop to handle.
+    return FailToConnect(error.what());
   }
 }
 
@@ -503,16 +522,14 @@ void SqlitePreferences::Connect() {
   }
   if (sqlite3_db_readonly(db_, "main") == 1) {
     // Opened read-only because the file could not be opened for writing; it may be writable by
-    // now.
-    sqlite3* fresh = OpenConnection(path_, SQLITE_OPEN_READWRITE);
-    const bool stillReadOnly = sqlite3_db_readonly(fresh, "main") == 1;
-    if (stillReadOnly) {
-      sqlite3_close(fresh);
-      throw PreferencesError(WhyNotWritable(path_));
-    }
+    // now. The old connection goes first: SQLite shares one log index per file in a process,
+    // and the read-only connection's would stay read-only.
     sqlite3_close(db_);
-    db_ = fresh;
+    db_ = nullptr;
+    MatchCompanionModes(path_);
+    db_ = OpenConnection(path_, SQLITE_OPEN_READWRITE);
     sqlite3_busy_handler(db_, &SqlitePreferences::GameBusy, this);
+    if (sqlite3_db_readonly(db_, "main") == 1) throw PreferencesError(WhyNotWritable(path_));
   }
   ConfigureLog(db_);
   Migrate();

@@ -631,6 +631,30 @@ TEST_P(UnwritableFileTest, PlaysOnFromMemoryAndLeavesTheFileAlone) {
 INSTANTIATE_TEST_SUITE_P(Files, UnwritableFileTest, ::testing::ValuesIn(kUnwritable),
                          [](const auto& test) { return std::string(test.param.name); });
 
+TEST_F(SqlitePreferencesTest, AFileMadeWritableDuringTheRunIsSavedTo) {
+  MakeStore(file_);
+  if (geteuid() == 0) {
+    fs::permissions(dir_.path(), fs::perms::all);
+    ASSERT_EQ(chown(dir_.path().c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(chown(file_.c_str(), kNobody, kNobody), 0);
+  }
+  const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(file_, readable);
+  const std::string report = RunAsPlayer([&] {
+    SqlitePreferences prefs(file_);
+    prefs.SetInt("stars", 41);
+    std::string seen = "first " + std::to_string(prefs.Save());
+    fs::permissions(file_, readable | fs::perms::owner_write);
+    seen += ", then " + std::to_string(prefs.Save());
+    seen += ", " + std::to_string(prefs.CanSave());
+    return seen;
+  });
+  EXPECT_EQ(report, "first 0, then 1, 1");
+  RawDb raw(file_);
+  EXPECT_EQ(raw.Query("SELECT value FROM preferences WHERE key = 'stars'"),
+            (std::vector<std::string>{"41"}));
+}
+
 // Damage SQLite cannot see: a row whose key or value changed under its checksum.
 struct DamagedRowCase {
   const char* name;
