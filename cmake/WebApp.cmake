@@ -2,9 +2,10 @@
 # page's own files (web/) in one folder that any static file server can serve.
 set(ROLLWAY_WEB_SITE ${PROJECT_BINARY_DIR}/site CACHE PATH "Where the playable page is put")
 
-# The summary the headless runner writes is the page's test hook too.
-rollway_library(rollway_app_lib app/runner/RunSummary.cpp app/window/RunPause.cpp)
-target_link_libraries(rollway_app_lib PUBLIC rollway_scene rollway_host PRIVATE
+# The summary the headless runner writes is the page's test hook too; the keys and gamepads act as
+# in the windowed game.
+rollway_library(rollway_app_lib app/runner/RunSummary.cpp app/window/DesktopControls.cpp)
+target_link_libraries(rollway_app_lib PUBLIC rollway_scene rollway_host PRIVATE SDL2::SDL2
                       nlohmann_json::nlohmann_json)
 
 file(GLOB web_sources CONFIGURE_DEPENDS app/web/*.cpp)

@@ -38,3 +38,6 @@ target_link_options(PkgConfig::GLES INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_
 find_package(Threads REQUIRED)
 set(ROLLWAY_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
     "The UI font, embedded at build time")
+if(ROLLWAY_BENCHMARKS)
+  find_package(benchmark CONFIG REQUIRED)
+endif()

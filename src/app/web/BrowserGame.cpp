@@ -1,13 +1,14 @@
 #include "app/web/BrowserGame.h"
 
 #include <iostream>
+#include <stdexcept>
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 
 #include "app/runner/RunSummary.h"
-#include "app/window/RunPause.h"
 #include "host/BrowserPreferences.h"
+#include "host/DataFolder.h"
 #include "host/SoundDevice.h"
 #include "scene/SceneZero.h"
 
@@ -17,22 +18,31 @@ namespace {
 // The page's own folder in memory, for the screenshots that sharing hands to the browser.
 constexpr const char* kDataFolder = "/rollway";
 
-// The page hides its loading indicator once the game has drawn.
+// The page hides its loading indicator once the game has drawn a frame.
 EM_JS(void, TellPageFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+const std::filesystem::path& Ready(const DataFolder& folder) {
+  if (!folder.Problem().empty()) throw std::runtime_error(folder.Problem());
+  return folder.Path();
+}
+
 }  // namespace
 
 BrowserGame::BrowserGame(std::uint32_t seed)
-    : window_(WindowOptions{}),
+    : data_(kDataFolder),
+      window_(WindowOptions{}),
       engine_(std::make_unique<BrowserPreferences>(), seed),
-      capture_(kDataFolder),
+      shareSheet_(engine_.GetNotices()),
+      capture_(Ready(data_)),
       renderer_(window_.IsGles()) {
   Notices& notices = engine_.GetNotices();
   static_cast<BrowserPreferences&>(engine_.GetPreferences())
       .OnProblem([&notices](const std::string& problem) { notices.Post(problem); });
+  engine_.UseLocalServices(std::make_unique<LocalServices>(data_.Path(), LocalServiceOptions{}));
   engine_.GetServices().network = &network_;
+  engine_.GetServices().shareSheet = &shareSheet_;
   engine_.AttachTouch(touch_);
   engine_.GetServices().capture = &capture_;
   engine_.OnInput([this] { touch_.BeginFrame(engine_.GetClock().RealDeltaTime()); });
@@ -42,6 +52,8 @@ BrowserGame::BrowserGame(std::uint32_t seed)
     const Screen& screen = engine_.GetScreen();
     renderer_.Render(engine_.GetScene(), screen);
     capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height));
+    if (!shown_) TellPageFirstFrame();
+    shown_ = true;
   });
   FitScreen();
   // The browser holds the sound back until the first touch, click or key; SDL resumes it then.
@@ -56,13 +68,14 @@ void BrowserGame::Frame() {
   const double now = emscripten_get_now();
   const double delta = (now - lastFrame_) / 1000.0;
   lastFrame_ = now;
+  controls_.BeforeFrame();
   FitScreen();
   engine_.RunFrame(static_cast<float>(delta));
-  if (++frames_ == 1) TellPageFirstFrame();
+  ++frames_;
 }
 
 void BrowserGame::PageHidden() {
-  PauseRun();
+  controls_.PauseRun();
   engine_.GetPreferences().Checkpoint();
 }
 
@@ -70,17 +83,11 @@ std::string BrowserGame::Summary() { return ToJson(CollectSummary(engine_, frame
 
 void BrowserGame::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-    PauseRun();
+    controls_.PauseRun();
   }
-  if (event.type == SDL_KEYDOWN && event.key.repeat == 0 &&
-      (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_p)) {
-    PauseRun();
-  }
+  // The browser keeps the window's own requests (full screen, closing, screenshots) to itself.
+  controls_.HandleEvent(event);
   touch_.HandleEvent(event);
-}
-
-void BrowserGame::PauseRun() {
-  PauseRunLikeThePauseButton(engine_.GetScene(), engine_.GetClock().TimeScale());
 }
 
 void BrowserGame::FitScreen() {

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "app/window/DesktopControls.h"
 #include "host/BrowserNetwork.h"
+#include "host/BrowserShareSheet.h"
+#include "host/DataFolder.h"
 #include "host/Engine.h"
 #include "host/GlesRenderer.h"
 #include "host/ParticleSimulator.h"
@@ -16,7 +19,8 @@ union SDL_Event;
 namespace rollway {
 
 // Scene 0 on the page's canvas, one frame per animation frame of the browser. Touch, the mouse
-// as a finger and the keyboard play as in the windowed game; hiding the page pauses the run.
+// as a finger, the keyboard and gamepads play as in the windowed game; hiding the page pauses
+// the run.
 class BrowserGame {
  public:
   explicit BrowserGame(std::uint32_t seed);
@@ -30,18 +34,21 @@ class BrowserGame {
 
  private:
   void HandleEvent(const SDL_Event& event);
-  void PauseRun();
   void FitScreen();
 
+  DataFolder data_;
   SdlGlWindow window_;
   Engine engine_;
   BrowserNetwork network_;
+  BrowserShareSheet shareSheet_;
   SdlTouchInput touch_;
+  DesktopControls controls_{engine_, touch_};
   PngScreenCapture capture_;
   GlesRenderer renderer_;
   ParticleSimulator particles_;
   double lastFrame_ = 0.0;
   std::int64_t frames_ = 0;
+  bool shown_ = false;
 };
 
 }  // namespace rollway

@@ -9,7 +9,6 @@
 #include <emscripten/html5.h>
 
 #include "app/web/BrowserGame.h"
-#include "host/DataFolder.h"
 #include "host/LogSinks.h"
 
 namespace {
@@ -41,16 +40,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_summary() {
 
 int main() {
   static rollway::ScopedLogSink errors(std::make_shared<rollway::StderrLogSink>(true));
-  // Held while the page runs its main loop, after main has returned.
-  static const rollway::DataFolder data("/rollway");
-  if (!data.Problem().empty()) {
-    TellPageFailure(data.Problem().c_str());
-    return 1;
-  }
   // The mouse as a finger; touches make no mouse events, so nothing arrives twice.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
     TellPageFailure(SDL_GetError());
     return 1;
   }
