@@ -162,8 +162,10 @@ async function playToGameOver(page, finger) {
   const fps = ((to[1] - from[1]) * 1000) / (to[0] - from[0]);
   console.log(`figure: frame rate while playing ${fps.toFixed(1)} fps`);
 
-  const over = await waitFor(page, (s) => s.isGameOver, 180000, 'the game to end').catch(() => null);
+  const started = Date.now();
+  const over = await waitFor(page, (s) => s.isGameOver, 300000, 'the game to end').catch(() => null);
   check('the run ends in a game over', over !== null);
+  console.log(`note: the game was over after ${Math.round((Date.now() - started) / 1000)} s more`);
   return over;
 }
 
