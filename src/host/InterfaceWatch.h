@@ -16,7 +16,7 @@ class InterfaceWatch {
   bool Changed();
 
  private:
-  int socket_ = -1;
+  [[maybe_unused]] int socket_ = -1;  // unused where there is no netlink (the web)
 };
 
 }  // namespace rollway
