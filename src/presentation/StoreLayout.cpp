@@ -18,7 +18,8 @@ Vector2 StoreLayout::PanelSize(int columns) const {
 
 void StoreLayout::OnFrame() {
   const Screen& screen = Services::Require(Host().screen);
-  const Vector2 room{screen.width / screen.UiScale(), screen.height / screen.UiScale()};
+  const Vector2 room{screen.width / screen.UiScale(),
+                     std::max(0.0f, screen.height / screen.UiScale() - footer)};
   auto fit = [&](int columns) {
     const Vector2 size = PanelSize(columns);
     return std::min(room.x / size.x, room.y / size.y);
@@ -26,6 +27,7 @@ void StoreLayout::OnFrame() {
   const int columns = fit(2) > fit(1) ? 2 : 1;
   panel->size = PanelSize(columns);
   panel->scale = fit(columns);
+  panel->offset = {0.0f, footer * 0.5f / panel->scale};  // centred in the room above the footer
 
   const int count = static_cast<int>(rows.size());
   for (int i = 0; i < count; ++i) {

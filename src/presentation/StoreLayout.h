@@ -11,8 +11,9 @@ class RectTransform;
 
 // Lays the store's rows out for the screen's shape, every frame while the store is shown: one
 // column, or two side by side with a last odd row centred below, whichever lets the panel grow
-// most; the panel is then scaled to fill the screen. So a landscape window gets large cards
-// instead of a narrow strip, and no shape clips a row.
+// most; the panel is then scaled to fill the screen above its footer. So a landscape window gets
+// large cards instead of a narrow strip, no shape clips a row, and a notice at the foot of the
+// screen covers none.
 class StoreLayout : public Component {
  public:
   RectTransform* panel = nullptr;    // anchored at the screen's centre
@@ -21,6 +22,7 @@ class StoreLayout : public Component {
   Vector2 rowSize{690.0f, 206.0f};
   float gap = 10.0f;     // between rows
   float margin = 15.0f;  // around them
+  float footer = 0.0f;   // reference units kept clear at the foot of the screen
 
   // Component
   void OnFrame() override;

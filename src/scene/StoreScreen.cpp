@@ -16,6 +16,7 @@
 #include "presentation/StoreItemLook.h"
 #include "presentation/StoreLayout.h"
 #include "presentation/UIManager.h"
+#include "scene/NoticeLayer.h"
 #include "scene/UiElements.h"
 #include "scene/assets/Icons.h"
 #include "scene/assets/Palette.h"
@@ -165,6 +166,7 @@ void BuildStoreScreen(Scene& scene, GameObject& screen, UIManager& ui, StarManag
   auto& layout = screen.AddComponent<StoreLayout>();
   layout.panel = panel.GetComponent<RectTransform>();
   layout.rowSize = kRowSize;
+  layout.footer = kNoticeRoom;  // a touch on a locked item tells of it there
 
   const std::vector<Row> rows = {
       {"Tracks",

@@ -79,6 +79,9 @@ TEST_F(StoreScreenTest, TouchingALockedItemSaysHowToUnlockItAndChoosesNothing) {
 
 TEST_F(StoreScreenTest, EveryShapeShowsTheWholeStoreWithNothingClippedOrOverlapping) {
   GetScene().Find("StoreScreen")->SetActive(true);  // as the menu's Store button does
+  // A notice of two lines, as long as the store's own: it shows at the foot, over no row.
+  GetEngine().GetNotices().Post(
+      "Take a star in a run to unlock Galaxy, then come back here to choose it");
   struct Shape {
     const char* name;
     float width, height;
@@ -108,6 +111,8 @@ TEST_F(StoreScreenTest, EveryShapeShowsTheWholeStoreWithNothingClippedOrOverlapp
         EXPECT_FALSE(Overlap(RectOf(*cards[i]), RectOf(*cards[j])))
             << shape.name << ": " << cards[i]->Name() << " and " << cards[j]->Name();
       }
+      EXPECT_FALSE(Overlap(RectOf(*cards[i]->Parent()), RectOf(*GetScene().Find("Toast"))))
+          << shape.name << ": a notice covers the row of " << cards[i]->Name();
       for (const char* header : {"StoreTitle", "StoreClose", "StoreStars"}) {
         EXPECT_FALSE(Overlap(RectOf(*cards[i]->Parent()), RectOf(*GetScene().Find(header))))
             << shape.name << ": the row of " << cards[i]->Name() << " and " << header;
