@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "gameplay/FolowTarget.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/Rotation.h"
 #include "gameplay/Spawner.h"
@@ -14,6 +13,7 @@
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Scene.h"
+#include "scene/CarryAlong.h"
 #include "scene/CourseLook.h"
 #include "scene/Tuning.h"
 
@@ -201,10 +201,7 @@ void BuildCourse(Scene& scene, GameObject& ball, const CourseLook& look) {
   spawner.templates = MakeTemplates(scene, look);
   spawner.step = kCourseStep;
   spawner.roots = roots;
-  auto& carry = spawnerObject.AddComponent<FolowTarget>();
-  carry.target = &ball;
-  carry.lockX = true;
-  carry.lockY = true;
+  CarryAlong(spawnerObject, ball);
 }
 
 }  // namespace rollway

@@ -13,6 +13,7 @@
 #include "presentation/ColorManager.h"
 #include "presentation/TrackFraming.h"
 #include "presentation/TrailScroll.h"
+#include "scene/CarryAlong.h"
 #include "scene/Tuning.h"
 #include "scene/assets/GameAssets.h"
 #include "scene/assets/Palette.h"
@@ -137,10 +138,7 @@ void BuildSkyParticles(Scene& scene, GameObject& ball, const GameAssets& assets)
   renderer.mesh = assets.particleSkins.front();
   renderer.material = assets.particleMaterial;
   object.AddComponent<BackgroundParticle>().meshes = assets.particleSkins;
-  auto& follow = object.AddComponent<FolowTarget>();
-  follow.target = &ball;
-  follow.lockX = true;
-  follow.lockY = true;
+  CarryAlong(object, ball);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/Collider.h"
 #include "platform/RigidBody.h"
 #include "platform/Scene.h"
+#include "scene/CarryAlong.h"
 #include "scene/Tuning.h"
 
 namespace rollway {
@@ -19,14 +20,6 @@ GameObject& Box(Scene& scene, const char* name, Vector3 position, Vector3 size, 
   collider.size = size;
   collider.isTrigger = trigger;
   return object;
-}
-
-// Follows the ball along z only.
-void CarryAlong(GameObject& object, GameObject& ball) {
-  auto& follow = object.AddComponent<FolowTarget>();
-  follow.target = &ball;
-  follow.lockX = true;
-  follow.lockY = true;
 }
 
 }  // namespace
