@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "presentation/UIManager.h"
 #include "scene/LeaderboardScreen.h"
+#include "scene/NoticeLayer.h"
 #include "scene/UiElements.h"
 #include "scene/assets/Icons.h"
 #include "services/ShareManager.h"
@@ -65,7 +66,7 @@ UIManager& BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars
   // Laid out around the ball, which sits between 55 and 72 percent of the screen's height from
   // its top at every supported shape: the score lines and play above it, counted from the top
   // in reference units, under the counters of play; the other buttons and the star balance
-  // below it, counted from the bottom.
+  // below it, counted from the bottom and above the notices at the foot of the screen.
   constexpr Vector2 kTop{0.5f, 1.0f};
   constexpr Vector2 kBottom{0.5f, 0.0f};
   ui.scoreGameOver = &Label(scene, "ScoreGameOver", &canvas, kTop, {0, -260}, {640, 150}, 130);
@@ -80,16 +81,17 @@ UIManager& BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars
   ui.share->onClick = [&share] { share.Share(); };
 
   auto& leaderboard =
-      IconButton(scene, "Leaderboard", &menu, kBottom, {-180, 210}, 110, sprites.leaderboard);
+      IconButton(scene, "Leaderboard", &menu, kBottom, {-180, 265}, 110, sprites.leaderboard);
   leaderboard.onClick = [&social] { social.ShowLeaderboardUI(); };
-  ui.sound = &IconButton(scene, "Sound", &menu, kBottom, {0, 210}, 110, nullptr);
+  ui.sound = &IconButton(scene, "Sound", &menu, kBottom, {0, 265}, 110, nullptr);
   ui.sound->onClick = [&ui] { ui.Sound(); };
   // The store opens over the menu; closing it shows the menu again.
-  auto& openStore = IconButton(scene, "Store", &menu, kBottom, {180, 210}, 110, sprites.store);
+  auto& openStore = IconButton(scene, "Store", &menu, kBottom, {180, 265}, 110, sprites.store);
   openStore.onClick = [&ui] { ui.storeScreen->SetActive(true); };
 
   // The number starts just right of the centre, its star just left of it.
-  Text& menuStars = Label(scene, "MenuStars", &menu, kBottom, {70, 80}, {140, 60}, 44);
+  Text& menuStars =
+      Label(scene, "MenuStars", &menu, kBottom, {70, kNoticeRoom + 35}, {140, 60}, 44);
   menuStars.alignment = TextAlignment::Left;
   Element(scene, "Star", &menuStars.Object(), {0.0f, 0.5f}, {-40, 0}, {52, 52})
       .AddComponent<Image>()

@@ -14,6 +14,7 @@
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Scene.h"
+#include "scene/NoticeLayer.h"
 #include "scene/SceneZero.h"
 #include "support/SceneFixture.h"
 #include "support/SummaryJson.h"
@@ -121,7 +122,10 @@ TEST_F(ViewTest, MenuShowsTheBallTitleScoreLinesAndButtonsApartAtEveryShape) {
       const float w = summary["screen"]["w"], h = summary["screen"]["h"];
       const nlohmann::json& ball = summary["ballScreen"];
       const float bx = ball["x"], by = ball["y"], br = ball["r"];
-      std::vector<PixelBox> boxes = {{"ball", bx - br, by - br, bx + br, by + br}};
+      // A share or a screenshot tells of itself at the foot of the screen, over the menu.
+      const float notices = h - kNoticeRoom * std::min(w / 720.0f, h / 1280.0f);
+      std::vector<PixelBox> boxes = {{"ball", bx - br, by - br, bx + br, by + br},
+                                     {"the notices", 0, notices, w, h}};
       for (const char* name : widgets) {
         const nlohmann::json& widget = summary["ui"][name];
         ASSERT_TRUE(widget.is_object()) << name;
@@ -130,7 +134,7 @@ TEST_F(ViewTest, MenuShowsTheBallTitleScoreLinesAndButtonsApartAtEveryShape) {
         const float x = r["x"], y = r["y"];
         boxes.push_back({name, x, y, x + r["w"].get<float>(), y + r["h"].get<float>()});
       }
-      EXPECT_EQ(boxes.size(), paused ? 13u : 11u) << "all but restart and share on a fresh menu";
+      EXPECT_EQ(boxes.size(), paused ? 14u : 12u) << "all but restart and share on a fresh menu";
       for (std::size_t i = 0; i < boxes.size(); ++i) {
         const PixelBox& a = boxes[i];
         EXPECT_TRUE(a.x0 >= 0 && a.y0 >= 0 && a.x1 <= w && a.y1 <= h) << a.what << " on screen";
