@@ -129,7 +129,19 @@ void BulletWorld::Step(float dt) {
 
 void BulletWorld::Sync() {
   ++syncCount_;
-  for (const auto& object : scene_.Objects()) {
+  if (scene_.ComponentChanges() != candidatesVersion_) {
+    // The objects with a collider, in the scene's order, which the bodies' ids follow.
+    candidatesVersion_ = scene_.ComponentChanges();
+    candidates_.clear();
+    for (const auto& object : scene_.Objects()) {
+      const auto& components = object->Components();
+      if (std::ranges::any_of(components,
+                              [](const auto& c) { return ComponentCast<Collider>(c.get()); })) {
+        candidates_.push_back(object.get());
+      }
+    }
+  }
+  for (GameObject* object : candidates_) {
     if (object->InPlay()) SyncObject(*object);
   }
   RemoveIf([this](const Body& body) { return body.seen != syncCount_; });

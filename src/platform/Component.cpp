@@ -9,6 +9,12 @@ namespace rollway {
 
 bool Component::IsLive() const { return enabled_ && object_->InPlay(); }
 
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (object_ != nullptr) object_->GetScene().NoteLivenessChange();
+}
+
 Services& Component::Host() const { return object_->GetScene().GetServices(); }
 
 Clock& Component::Time() const { return Services::Require(Host().clock); }

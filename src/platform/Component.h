@@ -55,7 +55,7 @@ class Component {
   const ComponentType& Type() const { return *type_; }
 
   bool Enabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled);
   // Enabled, on an object that is active in the hierarchy and in play (not a template).
   bool IsLive() const;
 

@@ -24,6 +24,12 @@ bool GameObject::ActiveInHierarchy() const {
   return true;
 }
 
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  scene_.NoteLivenessChange();
+}
+
 bool GameObject::InPlay() const {
   if (destroyed_) return false;
   for (const GameObject* o = this; o != nullptr; o = o->parent_) {
@@ -44,6 +50,7 @@ void GameObject::SetParent(GameObject* parent) {
   const Quaternion rotation = Rotation();
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   parent_ = parent;
+  scene_.NoteLivenessChange();
   if (parent_ != nullptr) parent_->children_.push_back(this);
   SetPosition(position);
   SetRotation(rotation);

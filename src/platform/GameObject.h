@@ -31,7 +31,7 @@ class GameObject {
 
   bool ActiveSelf() const { return active_; }
   bool ActiveInHierarchy() const;
-  void SetActive(bool active) { active_ = active; }
+  void SetActive(bool active);
   // A template is kept out of play: no hooks, no physics, not drawn.
   bool IsTemplate() const;
   bool IsDestroyed() const { return destroyed_; }

@@ -80,12 +80,14 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
 
 void Scene::Register(Component& component) {
   components_.push_back(&component);
+  ++componentChanges_;
   if (component.Object().IsTemplate()) return;
   if (deferCreation_ > 0) {
     awaitingCreate_.push_back(&component);
     return;
   }
   component.created_ = true;
+  NoteLivenessChange();
   component.OnCreate();
 }
 
@@ -94,6 +96,7 @@ void Scene::RunCreationHooks(std::vector<Component*> components) {
   for (Component* component : components) {
     if (component->created_ || component->Object().IsDestroyed()) continue;
     component->created_ = true;
+    NoteLivenessChange();
     component->OnCreate();
   }
 }
@@ -163,6 +166,10 @@ void Scene::RunPhysicsStepHooks() {
 }
 
 void Scene::RunFirstFrameHooks() {
+  // Nothing can have come into play without a creation, an activation, an enabling or a move
+  // in the hierarchy. Those made during this pass send the next frame through it again.
+  if (livenessChanges_ == changesSeenByFirstFrames_) return;
+  changesSeenByFirstFrames_ = livenessChanges_;
   // Components created by a first-frame hook get theirs in the same pass, before their first
   // frame hook.
   for (std::size_t i = 0; i < components_.size(); ++i) {
@@ -251,6 +258,7 @@ void Scene::DestroyPending() {
     }
   }
   std::erase_if(components_, [](Component* c) { return c->Object().destroyed_; });
+  ++componentChanges_;
   std::erase_if(awaitingCreate_, [](Component* c) { return c->Object().destroyed_; });
   std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });

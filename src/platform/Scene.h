@@ -59,6 +59,8 @@ class Scene {
   std::uint64_t LoadCount() const { return loadCount_; }
   // Goes up whenever objects have been freed.
   std::uint64_t FreeCount() const { return freeCount_; }
+  // Goes up whenever a component is added or freed.
+  std::uint64_t ComponentChanges() const { return componentChanges_; }
 
   GameObject* Find(std::string_view name) const;
   template <class T>
@@ -76,7 +78,9 @@ class Scene {
   void EndFrame();
 
  private:
+  friend class Component;
   friend class GameObject;
+  void NoteLivenessChange() { ++livenessChanges_; }
   void Register(Component& component);
   GameObject& CopyTree(const GameObject& original, GameObject* parent);
   void RunCreationHooks(std::vector<Component*> components);
@@ -93,6 +97,9 @@ class Scene {
   std::uint64_t loadCount_ = 0;
   std::uint64_t freeCount_ = 0;
   std::uint64_t lastSerial_ = 0;
+  std::uint64_t componentChanges_ = 0;
+  std::uint64_t livenessChanges_ = 0;
+  std::uint64_t changesSeenByFirstFrames_ = ~std::uint64_t{0};
   Vector3 pendingShift_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
