@@ -136,6 +136,22 @@ TEST_F(SceneTest, DisabledComponentsAndInactiveObjectsGetNoFrameHooks) {
   inactiveParent->SetActive(true);
   RunFrames(1);
   EXPECT_EQ(journal_, (Journal{"Child.OnFirstFrame", "Child.OnFrame", "Child.OnAfterFrame"}));
+
+  // Enabled again, or moved out from under an inactive parent: in play from the next frame.
+  GameObject& moved = Recorder(GetScene(), "Moved").Object();
+  moved.SetParent(inactiveParent);
+  inactiveParent->SetActive(false);
+  RunFrames(1);
+  journal_.clear();
+  disabled->SetEnabled(true);
+  RunFrames(1);
+  EXPECT_EQ(journal_,
+            (Journal{"Disabled.OnFirstFrame", "Disabled.OnFrame", "Disabled.OnAfterFrame"}));
+  journal_.clear();
+  moved.SetParent(nullptr);
+  RunFrames(1);
+  EXPECT_EQ(journal_, (Journal{"Disabled.OnPhysicsStep", "Moved.OnFirstFrame", "Disabled.OnFrame",
+                               "Moved.OnFrame", "Disabled.OnAfterFrame", "Moved.OnAfterFrame"}));
 }
 
 TEST_F(SceneTest, FindsChildrenAndComponentsByKind) {
