@@ -331,10 +331,13 @@ class Pin {
 
 // Everything in the log is in the database: start the log again from its beginning, with the
 // first commit (and the sync SQLite gives it) made here. A Save meanwhile waits for it.
-void RewindLog(sqlite3* db, Pin& pin, std::atomic<bool>& rewinding) {
+void RewindLog(sqlite3* db, Pin& pin, std::atomic<bool>& rewinding,
+               std::atomic<std::uint64_t>& rewinds) {
   pin.Release();
   rewinding.store(true, std::memory_order_release);
   SeedLog(db);  // refused while a Save holds the lock: a later checkpoint rewinds
+  // Counted before the flag drops, so a Save that sees the flag down also sees the count move.
+  rewinds.fetch_add(1, std::memory_order_release);
   rewinding.store(false, std::memory_order_release);
   pin.Hold();
 }
@@ -649,6 +652,7 @@ bool SqlitePreferences::Save() {
   if (pending_.empty()) return true;
   if (!writable_ && !MakeWritable(/*atOpen=*/false)) return false;
   std::string failure;
+  rewindsSeen_ = rewinds_.load(std::memory_order_acquire);
   bool saved = Run(db_, begin_, failure);
   for (auto key = pending_.begin(); saved && key != pending_.end(); ++key) {
     const std::int32_t value = values_.find(*key)->second;
@@ -691,14 +695,17 @@ int SqlitePreferences::WalHook(void* self, sqlite3*, const char*, int frames) {
 int SqlitePreferences::GameBusy(void* self, int attempts) {
   // Only the background thread's commit after a rewind is worth waiting for: it is short. Any
   // other holder of the lock is another program, and the values are saved later instead.
+  // A rewind that ended between the Save's try and this call has freed the lock already: try
+  // again at once rather than report a lock that is gone.
   auto& prefs = *static_cast<SqlitePreferences*>(self);
   const auto now = std::chrono::steady_clock::now();
   if (attempts == 0) prefs.busySince_ = now;
-  if (!prefs.rewinding_.load(std::memory_order_acquire) ||
-      now - prefs.busySince_ > kGameWaitForRewind) {
-    return 0;
-  }
-  std::this_thread::sleep_for(std::chrono::microseconds(20));
+  const bool rewinding = prefs.rewinding_.load(std::memory_order_acquire);
+  const std::uint64_t rewinds = prefs.rewinds_.load(std::memory_order_acquire);
+  const bool rewindEnded = rewinds != prefs.rewindsSeen_;
+  prefs.rewindsSeen_ = rewinds;
+  if ((!rewinding && !rewindEnded) || now - prefs.busySince_ > kGameWaitForRewind) return 0;
+  if (rewinding) std::this_thread::sleep_for(std::chrono::microseconds(20));
   return 1;
 }
 
@@ -793,7 +800,7 @@ void SqlitePreferences::RunCheckpointer() {
     }
     owed = durable && !complete;
     if (durable && complete && logFrames > 1) {
-      RewindLog(checkpointDb_, pin, rewinding_);
+      RewindLog(checkpointDb_, pin, rewinding_, rewinds_);
       checkpointAt_.store(kBackgroundCheckpointFrames, std::memory_order_relaxed);
     } else {
       // After a failure, wait for another batch of frames rather than retrying at every commit.

@@ -121,6 +121,9 @@ class SqlitePreferences final : public Preferences {
   std::atomic<std::uint64_t> commits_{0};
   // The background thread holds the write lock for its commit after a rewind.
   std::atomic<bool> rewinding_{false};
+  // Rewinds finished so far, and how many the game thread had seen when its Save began.
+  std::atomic<std::uint64_t> rewinds_{0};
+  std::uint64_t rewindsSeen_ = 0;
 };
 
 }  // namespace rollway

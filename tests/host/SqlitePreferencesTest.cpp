@@ -349,6 +349,22 @@ TEST_F(SqlitePreferencesTest, BackgroundCheckpointsNeverLetASaveRewindTheLog) {
   EXPECT_TRUE(ErrorLines(*log_).empty());
 }
 
+TEST_F(SqlitePreferencesTest, SavesRacingTheRewindAfterACheckpointNeverFail) {
+  // The rewind after a durable checkpoint holds the write lock for a moment; a Save that meets
+  // it, even just as it ends, must wait for it rather than report the store as locked.
+  SqlitePreferences prefs(file_);
+  int stars = 0;
+  for (int round = 0; round < 300; ++round) {
+    prefs.Checkpoint();
+    for (int save = 0; save < 20; ++save) {
+      prefs.SetInt("stars", ++stars);
+      ASSERT_TRUE(prefs.Save()) << "round " << round << ", save " << save;
+    }
+  }
+  EXPECT_TRUE(prefs.CanSave());
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+}
+
 // A file the store cannot use must be kept whole under a new name, never lost.
 struct UnusableCase {
   const char* name;
