@@ -80,6 +80,10 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
 
 void Scene::Register(Component& component) {
   components_.push_back(&component);
+  const std::uint8_t hooks = component.type_->hooks;
+  if ((hooks & kPhysicsStepHook) != 0) stepHooked_.push_back(&component);
+  if ((hooks & kFrameHook) != 0) frameHooked_.push_back(&component);
+  if ((hooks & kAfterFrameHook) != 0) afterFrameHooked_.push_back(&component);
   ++componentChanges_;
   if (component.Object().IsTemplate()) return;
   if (deferCreation_ > 0) {
@@ -149,20 +153,17 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 template <class Hook>
-void Scene::ForEachLive(HostHook which, Hook hook) {
+void Scene::ForEachLive(const std::vector<Component*>& hooked, Hook hook) {
   // Components added during the walk start at the next one; removals wait for EndFrame.
-  const std::size_t count = components_.size();
+  const std::size_t count = hooked.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Component* component = components_[i];
-    if ((component->type_->hooks & which) != 0 && component->hadFirstFrame_ &&
-        component->IsLive()) {
-      hook(*component);
-    }
+    Component* component = hooked[i];
+    if (component->hadFirstFrame_ && component->IsLive()) hook(*component);
   }
 }
 
 void Scene::RunPhysicsStepHooks() {
-  ForEachLive(kPhysicsStepHook, [](Component& c) { c.OnPhysicsStep(); });
+  ForEachLive(stepHooked_, [](Component& c) { c.OnPhysicsStep(); });
 }
 
 void Scene::RunFirstFrameHooks() {
@@ -181,11 +182,11 @@ void Scene::RunFirstFrameHooks() {
 }
 
 void Scene::RunFrameHooks() {
-  ForEachLive(kFrameHook, [](Component& c) { c.OnFrame(); });
+  ForEachLive(frameHooked_, [](Component& c) { c.OnFrame(); });
 }
 
 void Scene::RunAfterFrameHooks() {
-  ForEachLive(kAfterFrameHook, [](Component& c) { c.OnAfterFrame(); });
+  ForEachLive(afterFrameHooked_, [](Component& c) { c.OnAfterFrame(); });
 }
 
 void Scene::EndFrame() {
@@ -257,7 +258,11 @@ void Scene::DestroyPending() {
       std::erase(object->parent_->children_, object);
     }
   }
-  std::erase_if(components_, [](Component* c) { return c->Object().destroyed_; });
+  const auto onFreedObject = [](Component* c) { return c->Object().destroyed_; };
+  std::erase_if(components_, onFreedObject);
+  for (auto* hooked : {&stepHooked_, &frameHooked_, &afterFrameHooked_}) {
+    std::erase_if(*hooked, onFreedObject);
+  }
   ++componentChanges_;
   std::erase_if(awaitingCreate_, [](Component* c) { return c->Object().destroyed_; });
   std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.object->destroyed_; });

@@ -88,7 +88,7 @@ class Scene {
   void DestroyPending();
   void ApplyOriginShift();
   template <class Hook>
-  void ForEachLive(HostHook which, Hook hook);
+  void ForEachLive(const std::vector<Component*>& hooked, Hook hook);
 
   Services& services_;
   Builder builder_;
@@ -103,6 +103,10 @@ class Scene {
   Vector3 pendingShift_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
+  // Those of the components whose class has the hook, in the same order.
+  std::vector<Component*> stepHooked_;
+  std::vector<Component*> frameHooked_;
+  std::vector<Component*> afterFrameHooked_;
   std::vector<Component*> awaitingCreate_;
   std::vector<GameObject*> pendingDestroy_;
   struct DelayedDestroy {
