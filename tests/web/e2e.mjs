@@ -89,9 +89,10 @@ class Finger {
     return this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   }
 
+  // Held long enough to span frames on a slow machine.
   async tap(x, y) {
     await this.send('touchStart', [{ x, y }]);
-    await sleep(50);
+    await sleep(150);
     await this.send('touchEnd', []);
   }
 
