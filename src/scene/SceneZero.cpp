@@ -24,7 +24,6 @@
 #include "scene/Tuning.h"
 #include "scene/assets/GameAssets.h"
 #include "scene/assets/Icons.h"
-#include "scene/assets/StorePreviews.h"
 #include "scene/assets/StoreSprites.h"
 
 namespace rollway {
@@ -65,7 +64,8 @@ void BuildSceneZero(Scene& scene) {
 }
 
 std::vector<void (*)()> SceneZeroAssetMakers() {
-  return {[] { GameIcons(); }, [] { GetStorePreviews(); }, [] { GetStoreSprites(); },
+  // The store's pictures wait for the store to open: not on the way to the first frame.
+  return {[] { GameIcons(); }, [] { GetGameAssets(); }, [] { GetStoreSprites(); },
           [] { GameSoundClips(); }};
 }
 
