@@ -7,8 +7,9 @@
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
+#include "presentation/SpriteOnShow.h"
 #include "scene/UiElements.h"
-#include "scene/assets/Icons.h"
+#include "scene/assets/LeaderboardSprites.h"
 #include "scene/assets/Palette.h"
 #include "services/LeaderboardView.h"
 
@@ -16,7 +17,6 @@ namespace rollway {
 
 void BuildLeaderboardScreen(Scene& scene, GameObject& canvas) {
   constexpr int kPlaces = 10;
-  const Icons& sprites = GameIcons();
   auto& view = canvas.AddComponent<LeaderboardView>();
   view.rowColor = palette::kInk;
   view.bestColor = palette::kGold;
@@ -29,8 +29,9 @@ void BuildLeaderboardScreen(Scene& scene, GameObject& canvas) {
 
   GameObject& panel =
       Element(scene, "LeaderboardPanel", &screen, {0.5f, 0.5f}, {0, 0}, {640, 1060});
-  panel.AddComponent<Image>().sprite = sprites.panel;
-  panel.GetComponent<Image>()->color = {0.2f, 0.16f, 0.4f, 1.0f};
+  panel.AddComponent<Image>().color = {0.2f, 0.16f, 0.4f, 1.0f};
+  // Drawn when the board is first opened, not while the game starts.
+  panel.AddComponent<SpriteOnShow>().make = [] { return GetLeaderboardSprites().panel; };
   Label(scene, "LeaderboardTitle", &panel, {0.5f, 1.0f}, {0, -80}, {600, 90}, 70).text =
       "Leaderboard";
   view.player = &Label(scene, "LeaderboardPlayer", &panel, {0.5f, 1.0f}, {0, -150}, {600, 60}, 40);
@@ -51,7 +52,8 @@ void BuildLeaderboardScreen(Scene& scene, GameObject& canvas) {
     row.date->alignment = TextAlignment::Right;
   }
   GameObject& close = Element(scene, "LeaderboardClose", &panel, {0.5f, 0.0f}, {0, 90}, {300, 100});
-  close.AddComponent<Image>().sprite = sprites.panel;
+  close.AddComponent<Image>();
+  close.AddComponent<SpriteOnShow>().make = [] { return GetLeaderboardSprites().button; };
   close.AddComponent<Button>().onClick = [&view] { view.Close(); };
   Label(scene, "LeaderboardCloseLabel", &close, {0.5f, 0.5f}, {0, 0}, {300, 100}, 46).text =
       "Close";

@@ -151,13 +151,6 @@ const Icons& GameIcons() {
     made.disc = DiscIcon("disc", nullptr, palette::kInk);
     made.life = RimmedIcon("life", Heart, palette::kCoral);
     made.star = RimmedIcon("star", Star, palette::kGold);
-    SpriteCanvas panel(kSize);
-    panel.Fill(
-        [](Vector2 p) {
-          return RoundedBox(p, {0.0f, 0.0f}, {0.98f, 0.98f}, 0.3f);
-        },
-        palette::kInk);
-    made.panel = ToSprite(panel, "panel");
     return made;
   }();
   return icons;

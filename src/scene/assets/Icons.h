@@ -21,7 +21,6 @@ struct Icons {
   SpritePtr lock;   // a padlock badge for what cannot be had yet
   SpritePtr check;  // a badge on the chosen item
   SpritePtr disc;   // a plain button backing
-  SpritePtr panel;  // a rounded panel, stretched over its rectangle
 };
 
 // Made on first use and shared.

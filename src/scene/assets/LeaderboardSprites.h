@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/Sprite.h"
+
+namespace rollway {
+
+// The leaderboard screen's surfaces, white for their images to tint, each drawn at the shape it
+// is shown in.
+struct LeaderboardSprites {
+  SpritePtr panel;   // 640 x 1060
+  SpritePtr button;  // a pill, 300 x 100
+};
+
+// Made on first use and shared.
+const LeaderboardSprites& GetLeaderboardSprites();
+
+}  // namespace rollway
