@@ -36,8 +36,9 @@ add_library(PkgConfig::GLES INTERFACE IMPORTED)
 target_link_options(PkgConfig::GLES INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 
 find_package(Threads REQUIRED)
-set(ROLLWAY_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
-    "The UI font, embedded at build time")
+# The font's printable ASCII glyphs only, all that the UI draws (scripts/web-deps cuts them out).
+find_file(ROLLWAY_WEB_FONT DejaVuSans-Bold-ascii.ttf PATH_SUFFIXES share/rollway REQUIRED)
+set(ROLLWAY_FONT_FILE ${ROLLWAY_WEB_FONT} CACHE FILEPATH "The UI font, embedded at build time")
 if(ROLLWAY_BENCHMARKS)
   find_package(benchmark CONFIG REQUIRED)
 endif()

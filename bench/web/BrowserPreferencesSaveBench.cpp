@@ -41,6 +41,6 @@ void BM_BrowserSave(benchmark::State& state) {
   state.counters["worst_us"] = spread.worst;
 }
 
-BENCHMARK(BM_BrowserSave)->Iterations(kSaves)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BrowserSave)->Iterations(kSaves)->Repetitions(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
