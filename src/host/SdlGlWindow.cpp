@@ -77,12 +77,18 @@ bool SdlGlWindow::TryCreate(const WindowOptions& options, bool gles) {
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
   int x = SDL_WINDOWPOS_CENTERED;
   int y = SDL_WINDOWPOS_CENTERED;
+  WindowPlacement size;
+  size.width = options.width;
+  size.height = options.height;
+  SDL_Rect usable;
   if (options.x && options.y &&
       OnSomeDisplay(*options.x, *options.y, options.width, options.height)) {
     x = *options.x;
     y = *options.y;
+  } else if (!options.offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+    size = size.FittedInto(usable.w, usable.h);
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
+  window_ = SDL_CreateWindow(options.title.c_str(), x, y, size.width, size.height, flags);
   if (window_ == nullptr) return false;
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {

@@ -19,6 +19,17 @@ std::optional<int> ParseInt(std::string_view text, int min, int max) {
 
 }  // namespace
 
+WindowPlacement WindowPlacement::FittedInto(int areaWidth, int areaHeight) const {
+  WindowPlacement fitted = *this;
+  if ((x && y) || areaWidth <= 0 || areaHeight <= 0) return fitted;
+  if (width <= areaWidth && height <= areaHeight) return fitted;
+  const double scale = 0.9 * std::min(static_cast<double>(areaWidth) / width,
+                                      static_cast<double>(areaHeight) / height);
+  fitted.width = std::max(kMinWidth, static_cast<int>(width * scale));
+  fitted.height = std::max(kMinHeight, static_cast<int>(height * scale));
+  return fitted;
+}
+
 WindowPlacement WindowPlacement::Parse(const std::string& text) {
   WindowPlacement placement;
   std::istringstream lines(text);

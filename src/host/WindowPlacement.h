@@ -23,6 +23,11 @@ struct WindowPlacement {
   static WindowPlacement Parse(const std::string& text);
   std::string Format() const;
 
+  // Without a remembered place the window is centred: one larger than the display's usable area
+  // (720x1280 on a 1080-line screen) keeps its shape and shrinks to 90 % of it, leaving room for
+  // the window's frame, never below the least size. A remembered place keeps its size.
+  WindowPlacement FittedInto(int areaWidth, int areaHeight) const;
+
   static WindowPlacement Load(const std::filesystem::path& file);
   // Written beside and renamed into place: a crash mid-write leaves the old file. False when
   // the folder cannot be written.
