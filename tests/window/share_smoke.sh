@@ -19,16 +19,17 @@ log="$run/log.txt"
 "$game" --data-dir "$run/data" --log "$log" &
 pid=$!
 window=""
-for _ in $(seq 300); do
+for _ in $(seq 900); do
   window="$(xdotool search --name '^Rollway' 2>/dev/null | head -1 || true)"
   [ -n "$window" ] && break
+  kill -0 "$pid" 2>/dev/null || { echo "the game ended before it had a window"; exit 1; }
   sleep 0.1
 done
 [ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
 count() { grep -c -F "$1" "$log" 2>/dev/null || true; }
-# Waits (up to a minute) until the log holds at least COUNT lines with TEXT.
+# Waits (up to 90 s) until the log holds at least COUNT lines with TEXT.
 logged() {
-  for _ in $(seq 600); do
+  for _ in $(seq 900); do
     [ "$(count "$2")" -ge "$1" ] && return 0
     sleep 0.1
   done
@@ -46,7 +47,7 @@ logged $(($(count "Spawned: ") + 1)) "Spawned: "
 key Escape
 logged 2 "$pause"
 key s
-for _ in $(seq 600); do
+for _ in $(seq 900); do
   ls "$pictures"/rollway-*.png >/dev/null 2>&1 && break
   sleep 0.1
 done

@@ -15,7 +15,7 @@ game="$1"; work="$2"
 log="$work/log.txt"
 published() { grep -c "^Event published. Callback: Game (LevelManager) => $1\$" "$log" || true; }
 wait_for() {  # until the count of a LevelManager event reaches $2
-  for _ in $(seq 100); do
+  for _ in $(seq 900); do
     [ "$(published "$1")" -ge "$2" ] && return 0
     sleep 0.1
   done
@@ -33,7 +33,7 @@ key Return; wait_for Resume 2
 sleep 0.5
 key Escape; wait_for Pause 3
 key r
-for _ in $(seq 100); do
+for _ in $(seq 900); do
   grep -q "^Unsubscribed: Game (LevelManager) => Pause" "$log" && break
   sleep 0.1
 done

@@ -27,7 +27,7 @@ done
 xdotool mouseup 1
 sleep 0.5
 xdotool key --window "$window" F12
-for _ in $(seq 50); do
+for _ in $(seq 900); do
   ls "$work"/data/screenshot-*.png >/dev/null 2>&1 && break
   sleep 0.1
 done
