@@ -32,7 +32,7 @@ SpritePtr DiscIcon(const char* name, const SpriteCanvas::Distance& glyph, Color 
   SpriteCanvas canvas(kSize);
   canvas.Shadow(Disc, palette::kShadow);
   canvas.Fill(Disc, palette::kInk);
-  if (glyph) canvas.Fill([&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); }, ink);
+  canvas.Fill([&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); }, ink);
   return ToSprite(canvas, name);
 }
 
@@ -148,7 +148,6 @@ const Icons& GameIcons() {
     made.close = DiscIcon("close", Close, kIndigo);
     made.lock = Badge("lock", Padlock, kIndigo);
     made.check = Badge("check", Tick, palette::kDuskTeal);
-    made.disc = DiscIcon("disc", nullptr, palette::kInk);
     made.life = RimmedIcon("life", Heart, palette::kCoral);
     made.star = RimmedIcon("star", Star, palette::kGold);
     return made;

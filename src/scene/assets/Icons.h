@@ -20,7 +20,6 @@ struct Icons {
   SpritePtr close;
   SpritePtr lock;   // a padlock badge for what cannot be had yet
   SpritePtr check;  // a badge on the chosen item
-  SpritePtr disc;   // a plain button backing
 };
 
 // Made on first use and shared.
