@@ -15,8 +15,9 @@
 namespace rollway {
 namespace {
 
-// Average advance of a bold glyph, as a share of the font size: enough to wrap before the edge.
-constexpr float kGlyphWidth = 0.56f;
+// Advance of a wide bold glyph (digits are 0.7 em), as a share of the font size: lines of digits
+// and capitals still wrap before the edge.
+constexpr float kGlyphWidth = 0.66f;
 
 // Breaks lines at spaces, and a word longer than a line (a file path) inside it, so that no line
 // is longer than `width` characters. The message's own line breaks are kept.
