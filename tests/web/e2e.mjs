@@ -313,6 +313,21 @@ async function main() {
     check('the game plays without storage', plays !== null);
     await full.close();
 
+    // A desktop browser: the mouse is a finger and the keys act as in the window.
+    const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    const deskPage = await desktop.newPage();
+    await loadGame(deskPage, url);
+    const deskMenu = await waitFor(deskPage, (s) => s.frames > 5, 10000, 'the desktop menu');
+    const play = deskMenu.ui.Play.rect;
+    await deskPage.mouse.click((play.x + play.w / 2) / (deskMenu.screen.w / 1280),
+      (play.y + play.h / 2) / (deskMenu.screen.h / 720), { delay: 150 });
+    const clicked = await waitFor(deskPage, (s) => s.timeScale > 0, 5000, 'a click on Play').catch(() => null);
+    check('a desktop click on Play starts the run', clicked !== null);
+    await deskPage.keyboard.press('Escape');
+    const escaped = await waitFor(deskPage, (s) => s.timeScale === 0 && s.ui.MainMenu.active, 5000, 'Esc to pause').catch(() => null);
+    check('Esc pauses the run in a desktop browser', escaped !== null);
+    await desktop.close();
+
     const noGl = await browser.newContext(PHONE);
     await noGl.addInitScript(() => {
       const original = HTMLCanvasElement.prototype.getContext;
