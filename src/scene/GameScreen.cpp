@@ -81,17 +81,17 @@ UIManager& BuildGameScreen(Scene& scene, ScoreManager& score, StarManager& stars
   ui.share->onClick = [&share] { share.Share(); };
 
   auto& leaderboard =
-      IconButton(scene, "Leaderboard", &menu, kBottom, {-180, 265}, 110, sprites.leaderboard);
+      IconButton(scene, "Leaderboard", &menu, kBottom, {-180, 265}, 100, sprites.leaderboard);
   leaderboard.onClick = [&social] { social.ShowLeaderboardUI(); };
-  ui.sound = &IconButton(scene, "Sound", &menu, kBottom, {0, 265}, 110, nullptr);
+  ui.sound = &IconButton(scene, "Sound", &menu, kBottom, {0, 265}, 100, nullptr);
   ui.sound->onClick = [&ui] { ui.Sound(); };
   // The store opens over the menu; closing it shows the menu again.
-  auto& openStore = IconButton(scene, "Store", &menu, kBottom, {180, 265}, 110, sprites.store);
+  auto& openStore = IconButton(scene, "Store", &menu, kBottom, {180, 265}, 100, sprites.store);
   openStore.onClick = [&ui] { ui.storeScreen->SetActive(true); };
 
   // The number starts just right of the centre, its star just left of it.
   Text& menuStars =
-      Label(scene, "MenuStars", &menu, kBottom, {70, kNoticeRoom + 35}, {140, 60}, 44);
+      Label(scene, "MenuStars", &menu, kBottom, {70, kNoticeRoom + 30}, {140, 50}, 40);
   menuStars.alignment = TextAlignment::Left;
   Element(scene, "Star", &menuStars.Object(), {0.0f, 0.5f}, {-40, 0}, {52, 52})
       .AddComponent<Image>()

@@ -79,9 +79,9 @@ TEST_F(StoreScreenTest, TouchingALockedItemSaysHowToUnlockItAndChoosesNothing) {
 
 TEST_F(StoreScreenTest, EveryShapeShowsTheWholeStoreWithNothingClippedOrOverlapping) {
   GetScene().Find("StoreScreen")->SetActive(true);  // as the menu's Store button does
-  // A notice of two lines, as long as the store's own: it shows at the foot, over no row.
+  // A notice of three lines, as long as a shared picture's: it shows at the foot, over no row.
   GetEngine().GetNotices().Post(
-      "Take a star in a run to unlock Galaxy, then come back here to choose it");
+      "Saved to /home/player/Pictures/rollway-2026-12-24-084655.png, text copied");
   struct Shape {
     const char* name;
     float width, height;
