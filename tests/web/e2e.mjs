@@ -212,6 +212,9 @@ async function main() {
     check('a fresh page shows the menu with time stopped', menu.timeScale === 0 && menu.ui.MainMenu.active);
     check('the hook gives the headless summary', typeof menu.score === 'number' && menu.prefs.volume === 1 && !!menu.ui.Play);
     await page.screenshot({ path: join(output, 'menu.png'), scale: 'css' });
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    check('the page can be added to a home screen', installabilityErrors.length === 0, JSON.stringify(installabilityErrors));
 
     const over = await playToGameOver(page, finger);
     // Whether headless chromium holds sound back before the first touch varies from run to run,
