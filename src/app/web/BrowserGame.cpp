@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <stdexcept>
+#include <vector>
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
@@ -35,27 +36,18 @@ BrowserGame::BrowserGame(std::uint32_t seed)
       window_(WindowOptions{}),
       engine_(std::make_unique<BrowserPreferences>(), seed),
       shareSheet_(engine_.GetNotices()),
-      capture_(Ready(data_)),
-      renderer_(window_.IsGles()) {
+      play_(engine_, window_.IsGles(), Ready(data_),
+            [this](const std::vector<std::filesystem::path>&) {
+              if (!shown_) TellPageFirstFrame();
+              shown_ = true;
+            }) {
   Notices& notices = engine_.GetNotices();
   static_cast<BrowserPreferences&>(engine_.GetPreferences())
       .OnProblem([&notices](const std::string& problem) { notices.Post(problem); });
   engine_.UseLocalServices(std::make_unique<LocalServices>(data_.Path(), LocalServiceOptions{}));
   engine_.GetServices().network = &network_;
   engine_.GetServices().shareSheet = &shareSheet_;
-  engine_.AttachTouch(touch_);
-  engine_.GetServices().capture = &capture_;
-  engine_.OnInput([this] { touch_.BeginFrame(engine_.GetClock().RealDeltaTime()); });
-  engine_.OnEndOfFrame(
-      [this] { particles_.Step(engine_.GetScene(), engine_.GetClock().DeltaTime()); });
-  engine_.OnRender([this] {
-    const Screen& screen = engine_.GetScreen();
-    renderer_.Render(engine_.GetScene(), screen);
-    capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height));
-    if (!shown_) TellPageFirstFrame();
-    shown_ = true;
-  });
-  FitScreen();
+  play_.FitScreen(window_.DrawableSize());
   // The browser holds the sound back until the first touch, click or key; SDL resumes it then.
   UseSoundDevice(engine_, std::cerr);
   engine_.LoadScene(BuildSceneZero);
@@ -68,14 +60,12 @@ void BrowserGame::Frame() {
   const double now = emscripten_get_now();
   const double delta = (now - lastFrame_) / 1000.0;
   lastFrame_ = now;
-  controls_.BeforeFrame();
-  FitScreen();
-  engine_.RunFrame(static_cast<float>(delta));
+  play_.RunFrame(window_.DrawableSize(), static_cast<float>(delta));
   ++frames_;
 }
 
 void BrowserGame::PageHidden() {
-  controls_.PauseRun();
+  play_.Controls().PauseRun();
   engine_.GetPreferences().Checkpoint();
 }
 
@@ -83,19 +73,10 @@ std::string BrowserGame::Summary() { return ToJson(CollectSummary(engine_, frame
 
 void BrowserGame::HandleEvent(const SDL_Event& event) {
   if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-    controls_.PauseRun();
+    play_.Controls().PauseRun();
   }
   // The browser keeps the window's own requests (full screen, closing, screenshots) to itself.
-  controls_.HandleEvent(event);
-  touch_.HandleEvent(event);
-}
-
-void BrowserGame::FitScreen() {
-  const Vector2 size = window_.DrawableSize();
-  Screen& screen = engine_.GetScreen();
-  screen.width = size.x;
-  screen.height = size.y;
-  touch_.SetScreenSize(size.x, size.y);
+  play_.HandleEvent(event);
 }
 
 }  // namespace rollway

@@ -3,16 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "app/window/DesktopControls.h"
+#include "app/window/WindowPlay.h"
 #include "host/BrowserNetwork.h"
 #include "host/BrowserShareSheet.h"
 #include "host/DataFolder.h"
 #include "host/Engine.h"
-#include "host/GlesRenderer.h"
-#include "host/ParticleSimulator.h"
-#include "host/PngScreenCapture.h"
 #include "host/SdlGlWindow.h"
-#include "host/SdlTouchInput.h"
 
 union SDL_Event;
 
@@ -34,18 +30,13 @@ class BrowserGame {
 
  private:
   void HandleEvent(const SDL_Event& event);
-  void FitScreen();
 
   DataFolder data_;
   SdlGlWindow window_;
   Engine engine_;
   BrowserNetwork network_;
   BrowserShareSheet shareSheet_;
-  SdlTouchInput touch_;
-  DesktopControls controls_{engine_, touch_};
-  PngScreenCapture capture_;
-  GlesRenderer renderer_;
-  ParticleSimulator particles_;
+  WindowPlay play_;
   double lastFrame_ = 0.0;
   std::int64_t frames_ = 0;
   bool shown_ = false;

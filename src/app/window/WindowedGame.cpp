@@ -14,9 +14,9 @@
 
 #include "app/LogOutputs.h"
 #include "app/runner/UsageError.h"
-#include "app/window/DesktopControls.h"
 #include "app/window/ScreenshotNames.h"
 #include "app/window/WindowIcon.h"
+#include "app/window/WindowPlay.h"
 #include "app/window/WindowedOptions.h"
 #include "host/ClipPreparation.h"
 #include "host/DataFolder.h"
@@ -24,13 +24,9 @@
 #include "host/Engine.h"
 #include "host/FrameLog.h"
 #include "host/FramePacer.h"
-#include "host/GlesRenderer.h"
 #include "host/LocalServices.h"
-#include "host/ParticleSimulator.h"
 #include "host/PicturesFolder.h"
-#include "host/PngScreenCapture.h"
 #include "host/SdlGlWindow.h"
-#include "host/SdlTouchInput.h"
 #include "host/SoundDevice.h"
 #include "host/SqlitePreferences.h"
 #include "host/WindowPlacement.h"
@@ -93,31 +89,22 @@ class GameWindow {
         window_(OpenAs(WindowPlacement::Load(placementFile_))),
         engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                 std::random_device{}()),
-        capture_(dataDir),
+        play_(engine_, window_.IsGles(), dataDir,
+              [this](const std::vector<std::filesystem::path>& written) {
+                TellOfScreenshots(written);
+                window_.Swap();
+              }),
         screenshotNames_(dataDir),
-        renderer_(window_.IsGles()),
         sharedNames_(PicturesFolder(), "rollway-"),
         shareSheet_(
             engine_.GetNotices(), PicturesFolder(),
             [this] { return sharedNames_.Next(LocalNow()); }, CopyToSdlClipboard) {
     window_.SetIcon(DrawWindowIcon(kIconSize), kIconSize, kIconSize);
-    engine_.AttachTouch(touch_);
-    engine_.GetServices().capture = &capture_;
     engine_.UseLocalServices(std::make_unique<LocalServices>(dataDir, LocalServiceOptions{}));
     engine_.GetServices().shareSheet = &shareSheet_;
-    engine_.OnInput([this] { touch_.BeginFrame(engine_.GetClock().RealDeltaTime()); });
-    engine_.OnEndOfFrame(
-        [this] { particles_.Step(engine_.GetScene(), engine_.GetClock().DeltaTime()); });
-    engine_.OnRender([this] {
-      const Screen& screen = engine_.GetScreen();
-      renderer_.Render(engine_.GetScene(), screen);
-      TellOfScreenshots(
-          capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height)));
-      window_.Swap();
-    });
-    FitScreen();
+    play_.FitScreen(window_.DrawableSize());
     // The game's own colour while the scene is built, instead of an empty window.
-    renderer_.Clear(palette::kDuskPurple, engine_.GetScreen());
+    play_.Renderer().Clear(palette::kDuskPurple, engine_.GetScreen());
     window_.Swap();
     // Only a device plays the music: the loops are made while the player is on the menu.
     if (UseSoundDevice(engine_, notes)) ambientMaking_.emplace(GameSoundClips().ambient);
@@ -135,9 +122,7 @@ class GameWindow {
       const Uint64 start = SDL_GetPerformanceCounter();
       const double delta = static_cast<double>(start - last) / frequency;
       last = start;
-      controls_.BeforeFrame();
-      FitScreen();
-      engine_.RunFrame(static_cast<float>(delta));
+      play_.RunFrame(window_.DrawableSize(), static_cast<float>(delta));
       if (frameLog_) frameLog_->EndFrame();
       if (showFps_) {
         if (auto title = fps_.Frame(delta)) SDL_SetWindowTitle(window_.Handle(), title->c_str());
@@ -160,12 +145,12 @@ class GameWindow {
       if ((event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                                              event.window.event == SDL_WINDOWEVENT_MINIMIZED)) ||
           event.type == SDL_APP_WILLENTERBACKGROUND) {
-        controls_.PauseRun();
+        play_.Controls().PauseRun();
       }
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         window_.KeepMinimumSize();
       }
-      switch (controls_.HandleEvent(event)) {
+      switch (play_.HandleEvent(event)) {
         case WindowRequest::Quit:
           return false;
         case WindowRequest::ToggleFullscreen:
@@ -177,7 +162,6 @@ class GameWindow {
         case WindowRequest::None:
           break;
       }
-      touch_.HandleEvent(event);
     }
     return true;
   }
@@ -192,7 +176,7 @@ class GameWindow {
   void TakeScreenshot() {
     const std::string name = screenshotNames_.Next(LocalNow());
     screenshots_.insert(name);
-    capture_.CaptureScreenshot(name);
+    play_.Capture().CaptureScreenshot(name);
   }
 
   // Told after the frame is written, so the toast is not in the picture.
@@ -202,19 +186,11 @@ class GameWindow {
         engine_.GetNotices().Post("Screenshot saved\n" + file.filename().string());
       }
     }
-    if (capture_.Pending()) return;  // nothing to read from yet (a window of no size)
+    if (play_.Capture().Pending()) return;  // nothing to read from yet (a window of no size)
     for (const std::string& failed : screenshots_) {
       engine_.GetNotices().Post("Cannot save the screenshot " + failed);
     }
     screenshots_.clear();
-  }
-
-  void FitScreen() {
-    const Vector2 size = window_.DrawableSize();
-    Screen& screen = engine_.GetScreen();
-    screen.width = size.x;
-    screen.height = size.y;
-    touch_.SetScreenSize(size.x, size.y);
   }
 
   std::filesystem::path placementFile_;
@@ -222,13 +198,9 @@ class GameWindow {
   FrameLog* frameLog_;
   SdlGlWindow window_;
   Engine engine_;
-  SdlTouchInput touch_;
-  DesktopControls controls_{engine_, touch_};
-  PngScreenCapture capture_;
+  WindowPlay play_;
   ScreenshotNames screenshotNames_;
   std::set<std::string> screenshots_;  // asked for by F12, not yet written
-  GlesRenderer renderer_;
-  ParticleSimulator particles_;
   FramePacer pacer_;
   FpsMeter fps_;
   ScreenshotNames sharedNames_;  // of shared pictures, in the pictures folder

@@ -1,0 +1,43 @@
+#include "app/window/WindowPlay.h"
+
+#include <utility>
+
+#include "host/Engine.h"
+
+namespace rollway {
+
+WindowPlay::WindowPlay(Engine& engine, bool gles, std::filesystem::path captureFolder,
+                       AfterRender afterRender)
+    : engine_(engine), capture_(std::move(captureFolder)), renderer_(gles) {
+  engine_.AttachTouch(touch_);
+  engine_.GetServices().capture = &capture_;
+  engine_.OnInput([this] { touch_.BeginFrame(engine_.GetClock().RealDeltaTime()); });
+  engine_.OnEndOfFrame(
+      [this] { particles_.Step(engine_.GetScene(), engine_.GetClock().DeltaTime()); });
+  engine_.OnRender([this, after = std::move(afterRender)] {
+    const Screen& screen = engine_.GetScreen();
+    renderer_.Render(engine_.GetScene(), screen);
+    after(capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height)));
+  });
+}
+
+WindowRequest WindowPlay::HandleEvent(const SDL_Event& event) {
+  const WindowRequest request = controls_.HandleEvent(event);
+  touch_.HandleEvent(event);
+  return request;
+}
+
+void WindowPlay::FitScreen(Vector2 drawable) {
+  Screen& screen = engine_.GetScreen();
+  screen.width = drawable.x;
+  screen.height = drawable.y;
+  touch_.SetScreenSize(drawable.x, drawable.y);
+}
+
+void WindowPlay::RunFrame(Vector2 drawable, float realDelta) {
+  controls_.BeforeFrame();
+  FitScreen(drawable);
+  engine_.RunFrame(realDelta);
+}
+
+}  // namespace rollway
