@@ -17,7 +17,7 @@ namespace {
 // The object's own widget or the nearest one above it: a button's label belongs to the button.
 GameObject* WidgetOf(GameObject* object) {
   for (GameObject* o = object; o != nullptr; o = o->Parent()) {
-    if (o->GetComponent<Button>() != nullptr || o->GetComponent<Toggle>() != nullptr) return o;
+    if (UiInput::IsWidget(*o)) return o;
   }
   return nullptr;
 }
@@ -30,9 +30,7 @@ bool IsInteractable(const GameObject& widget) {
 }
 
 bool TakesTouches(const GameObject& object) {
-  if (object.GetComponent<Button>() != nullptr || object.GetComponent<Toggle>() != nullptr) {
-    return true;
-  }
+  if (UiInput::IsWidget(object)) return true;
   const auto* image = object.GetComponent<Image>();
   return image != nullptr && image->raycastTarget && image->IsLive();
 }
@@ -49,6 +47,10 @@ void PointerDown(GameObject& target) {
 }
 
 }  // namespace
+
+bool UiInput::IsWidget(const GameObject& object) {
+  return object.GetComponent<Button>() != nullptr || object.GetComponent<Toggle>() != nullptr;
+}
 
 Vector2 UiInput::TouchPointAtCentre(const GameObject& object) const {
   return screen_.ToTouchUnits(object.GetComponent<RectTransform>()->Rect(screen_).Center());

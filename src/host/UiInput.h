@@ -20,6 +20,8 @@ class UiInput final : public UiSelection {
 
   // Host only: once per frame, after the touch source has taken the frame's touches.
   void Update();
+  // Whether the object is itself a widget: a button or a toggle.
+  static bool IsWidget(const GameObject& object);
   // A person's click on the object's widget. False when it has no active, interactable one.
   bool Press(GameObject& object);
   // Press as a finger could: on the first object of that name whose widget is active,

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "app/runner/UsageError.h"
-#include "platform/Button.h"
+#include "host/UiInput.h"
 #include "platform/Services.h"
 #include "platform/TextForm.h"
-#include "platform/Toggle.h"
 
 namespace rollway {
 namespace {
@@ -51,9 +50,7 @@ void CheckPressNames(const std::vector<ScriptLine>& lines, std::string_view scri
   inert.BuildInert(scene);
   std::set<std::string, std::less<>> widgets;
   for (const auto& object : inert.Objects()) {
-    if (object->GetComponent<Button>() != nullptr || object->GetComponent<Toggle>() != nullptr) {
-      widgets.insert(object->Name());
-    }
+    if (UiInput::IsWidget(*object)) widgets.insert(object->Name());
   }
   for (const ScriptLine& line : lines) {
     const auto* press = std::get_if<script::Press>(&line.command);

@@ -5,10 +5,8 @@
 #include "host/Engine.h"
 #include "host/FrameLog.h"
 #include "host/UiInput.h"
-#include "platform/Button.h"
 #include "platform/ScreenCapture.h"
 #include "platform/TextForm.h"
-#include "platform/Toggle.h"
 
 namespace rollway {
 namespace {
@@ -17,10 +15,6 @@ template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
-
-bool IsWidget(const GameObject& object) {
-  return object.GetComponent<Button>() != nullptr || object.GetComponent<Toggle>() != nullptr;
-}
 
 }  // namespace
 
@@ -69,7 +63,7 @@ void ScriptPlayer::Press(const ScriptLine& line, const std::string& name) {
   UiInput& ui = *engine_.GetUiInput();
   const GameObject* widget = nullptr;
   for (const auto& object : engine_.GetScene().Objects()) {
-    if (object->IsDestroyed() || object->Name() != name || !IsWidget(*object)) continue;
+    if (object->IsDestroyed() || object->Name() != name || !UiInput::IsWidget(*object)) continue;
     // Before the first frame nothing has been shown that a person could press.
     if (frames_ > 0 && ui.Press(*object)) {
       waitFrames_ = 1;
