@@ -4,36 +4,19 @@
 #include <chrono>
 #include <filesystem>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "host/LeaderboardStore.h"
+#include "support/BenchFolder.h"
 #include "support/Spread.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kReports = 5000;
 constexpr int kEarlierScores = 20000;
-
-class Folder {
- public:
-  Folder() {
-    std::string pattern = (fs::temp_directory_path() / "rollway-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~Folder() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 void Report(benchmark::State& state, rollway::LeaderboardStore& store, std::int64_t& score) {
   std::vector<double> micros;
@@ -53,7 +36,7 @@ void Report(benchmark::State& state, rollway::LeaderboardStore& store, std::int6
 
 // Reports into a board that already holds many distinct scores.
 void BM_ReportScore(benchmark::State& state) {
-  Folder folder;
+  const rollway::bench::BenchFolder folder;
   std::ostringstream problems;
   rollway::LeaderboardStore store(folder.Path() / rollway::LeaderboardStore::kFileName, problems);
   std::int64_t score = 0;
@@ -63,7 +46,7 @@ void BM_ReportScore(benchmark::State& state) {
 
 // The ten best of that board, as the leaderboard screen asks for them.
 void BM_TopTen(benchmark::State& state) {
-  Folder folder;
+  const rollway::bench::BenchFolder folder;
   std::ostringstream problems;
   rollway::LeaderboardStore store(folder.Path() / rollway::LeaderboardStore::kFileName, problems);
   for (std::int64_t score = 0; score < state.range(0); ++score) store.Report("main", score, score);

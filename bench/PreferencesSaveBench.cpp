@@ -3,19 +3,17 @@
 // while another program holds the file open.
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include "host/SqlitePreferences.h"
+#include "support/BenchFolder.h"
 #include "support/Spread.h"
 
 namespace {
@@ -25,21 +23,9 @@ namespace fs = std::filesystem;
 constexpr int kSaves = 10000;
 constexpr int kPauses = 300;
 
-class BenchFolder {
- public:
-  BenchFolder() {
-    std::string folder = (fs::temp_directory_path() / "rollway-bench-XXXXXX").string();
-    if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = folder;
-  }
-  ~BenchFolder() { fs::remove_all(path_); }
-  BenchFolder(const BenchFolder&) = delete;
-  BenchFolder& operator=(const BenchFolder&) = delete;
-  fs::path File() const { return path_ / "prefs.db"; }
+using rollway::bench::BenchFolder;
 
- private:
-  fs::path path_;
-};
+fs::path StoreFile(const BenchFolder& folder) { return folder.Path() / "prefs.db"; }
 
 double Micros(const std::function<void()>& work) {
   const auto start = std::chrono::steady_clock::now();
@@ -60,7 +46,7 @@ void BM_SaveOneKey(benchmark::State& state) {
   std::vector<double> micros;
   micros.reserve(kSaves);
   {
-    rollway::SqlitePreferences prefs(folder.File());
+    rollway::SqlitePreferences prefs(StoreFile(folder));
     int stars = 0;
     for (auto _ : state) {
       prefs.SetInt("stars", ++stars);
@@ -79,9 +65,9 @@ void BM_PauseThenSave(benchmark::State& state) {
   std::vector<double> saves;
   sqlite3* reader = nullptr;
   {
-    rollway::SqlitePreferences prefs(folder.File());
+    rollway::SqlitePreferences prefs(StoreFile(folder));
     if (state.range(0) == 1) {
-      sqlite3_open(folder.File().c_str(), &reader);
+      sqlite3_open(StoreFile(folder).c_str(), &reader);
       sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM preferences", nullptr, nullptr, nullptr);
     }
     int stars = 0;

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/BenchFolder.h"
 #include "support/Spread.h"
 
 namespace {
@@ -71,16 +72,13 @@ double Launch(const std::string& game, const fs::path& data, const fs::path& fra
 }
 
 void BM_LaunchToFirstFrame(benchmark::State& state) {
-  std::string folder = (fs::temp_directory_path() / "rollway-startup-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  const fs::path work = folder;
+  const rollway::bench::BenchFolder work;
   std::vector<double> launches;
   for (auto _ : state) {
     for (int i = 0; i < kLaunches; ++i) {
-      launches.push_back(Launch(Game(), work / "data", work / "frames"));
+      launches.push_back(Launch(Game(), work.Path() / "data", work.Path() / "frames"));
     }
   }
-  fs::remove_all(work);
   const rollway::Spread spread = rollway::SpreadOf(launches);
   int over = 0;
   for (double ms : launches) over += ms > 150.0 ? 1 : 0;

@@ -1,10 +1,5 @@
 #include "support/RunningGame.h"
 
-#include <stdexcept>
-#include <string>
-
-#include <unistd.h>
-
 #include "core/ImmortalVariables.h"
 #include "host/DataFolder.h"
 #include "host/SqlitePreferences.h"
@@ -12,19 +7,9 @@
 #include "scene/SceneZero.h"
 
 namespace rollway::bench {
-namespace {
-
-std::filesystem::path MakeFolder() {
-  std::string folder = (std::filesystem::temp_directory_path() / "rollway-bench-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return folder;
-}
-
-}  // namespace
-
-RunningGame::RunningGame(std::uint32_t seed, Player player) : folder_(MakeFolder()) {
+RunningGame::RunningGame(std::uint32_t seed, Player player) {
   engine_ = std::make_unique<Engine>(
-      std::make_unique<SqlitePreferences>(folder_ / kPreferencesFileName), seed);
+      std::make_unique<SqlitePreferences>(folder_.Path() / kPreferencesFileName), seed);
   engine_->AttachTouch(touch_);
   engine_->OnInput([this] { touch_.BeginFrame(); });
   engine_->OnEndOfFrame(
@@ -34,11 +19,6 @@ RunningGame::RunningGame(std::uint32_t seed, Player player) : folder_(MakeFolder
   if (player == Player::Bot) {
     bot_ = std::make_unique<Autoplay>(*engine_, touch_, /*continueAfterGameOver=*/false);
   }
-}
-
-RunningGame::~RunningGame() {
-  engine_.reset();
-  std::filesystem::remove_all(folder_);
 }
 
 void RunningGame::BeforeFrame() {

@@ -8,6 +8,7 @@
 #include "host/Engine.h"
 #include "host/ParticleSimulator.h"
 #include "host/ScriptedTouchInput.h"
+#include "support/BenchFolder.h"
 
 namespace rollway::bench {
 
@@ -19,7 +20,6 @@ class RunningGame {
   enum class Player { Bot, Nobody };
 
   explicit RunningGame(std::uint32_t seed = 7, Player player = Player::Bot);
-  ~RunningGame();
   RunningGame(const RunningGame&) = delete;
   RunningGame& operator=(const RunningGame&) = delete;
 
@@ -32,7 +32,7 @@ class RunningGame {
   Engine& GetEngine() { return *engine_; }
 
  private:
-  std::filesystem::path folder_;
+  BenchFolder folder_;  // outlives the engine, whose store is in it
   ScriptedTouchInput touch_;
   ParticleSimulator particles_;
   std::unique_ptr<Engine> engine_;
