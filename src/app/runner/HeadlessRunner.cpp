@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <optional>
 #include <thread>
 
 #include "app/LogOutputs.h"
@@ -18,7 +17,6 @@
 #include "host/CaptureRenderer.h"
 #include "host/DataFolder.h"
 #include "host/Engine.h"
-#include "host/FrameLog.h"
 #include "host/LocalServices.h"
 #include "host/ParticleSimulator.h"
 #include "host/PngScreenCapture.h"
@@ -59,19 +57,10 @@ void KeepRealTime(Engine& engine, float dt) {
 
 int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ostream& errors,
         const FrameWatcher& watcher) {
-  const LogOutputs logs(options.log);
+  const LogOutputs logs(options.log, options.frameLog);
   if (!logs.Problem().empty()) {
     errors << "rollway: " << logs.Problem() << '\n';
     return 2;
-  }
-  std::optional<FrameLog> frameLog;
-  if (options.frameLog) {
-    frameLog.emplace(*options.frameLog);
-    if (!frameLog->IsOpen()) {
-      errors << "rollway: option --frame-log: cannot write '"
-             << Printable(options.frameLog->string()) << "'\n";
-      return 2;
-    }
   }
 
   const DataFolder data(options.dataDir.value_or(DefaultDataFolder()));
@@ -101,8 +90,7 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     if (watcher) engine.OnEndOfFrame([&] { watcher(engine); });
     engine.OnRender([&] { captureRenderer.RenderIfCapturing(); });
     if (options.sound && UseSoundDevice(engine, errors)) KeepRealTime(engine, options.dt);
-    ScriptPlayer player(engine, std::move(script), options, errors,
-                        frameLog ? &*frameLog : nullptr);
+    ScriptPlayer player(engine, std::move(script), options, errors, logs.Frames());
     if (options.running) ImmortalVariables::isLevelRestarted = true;
     engine.LoadScene(BuildSceneZero);
     const std::int64_t frames = player.Play();

@@ -223,7 +223,7 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
     errors << "rollway: " << Printable(data.Problem()) << '\n';
     return 1;
   }
-  const LogOutputs logs(options.log);
+  const LogOutputs logs(options.log, options.frameLog);
   if (!logs.Problem().empty()) {
     errors << "rollway: " << logs.Problem() << '\n';
     return 2;
@@ -242,18 +242,9 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     errors << "rollway: no gamepads: " << SDL_GetError() << '\n';
   }
-  std::optional<FrameLog> frameLog;
-  if (options.frameLog) {
-    frameLog.emplace(*options.frameLog);
-    if (!frameLog->IsOpen()) {
-      errors << "rollway: option --frame-log: cannot write '" << options.frameLog->string()
-             << "'\n";
-      return 2;
-    }
-  }
   int status = 0;
   try {
-    GameWindow game(data.Path(), options.showFps, frameLog ? &*frameLog : nullptr, errors);
+    GameWindow game(data.Path(), options.showFps, logs.Frames(), errors);
     game.Run();
   } catch (const std::runtime_error& error) {
     errors << "rollway: " << error.what() << '\n';
