@@ -198,24 +198,6 @@ MeshPtr Bar(float length, float thickness) {
   return Finish(std::move(bar), "Bar");
 }
 
-MeshPtr Diamond(float size) {
-  Mesh mesh;
-  const float h = size * 0.5f;
-  const Vector3 top{0, h * 1.4f, 0}, bottom{0, -h * 1.4f, 0};
-  const Vector3 ring[4] = {{h, 0, 0}, {0, 0, h}, {-h, 0, 0}, {0, 0, -h}};
-  for (int i = 0; i < 4; ++i) {
-    AddFacet(mesh, top, ring[i], ring[(i + 1) % 4]);
-    AddFacet(mesh, bottom, ring[i], ring[(i + 1) % 4]);
-  }
-  return Finish(std::move(mesh), "Diamond");
-}
-
-MeshPtr Cube(float size) {
-  MeshPtr box = Box({size, size, size}, {size, size});
-  Mesh cube = *box;
-  return Finish(std::move(cube), "Cube");
-}
-
 MeshPtr Gem(Vector3 size, int sides) {
   Mesh mesh;
   const Vector3 half = size * 0.5f;

@@ -15,9 +15,6 @@ MeshPtr BevelledBlock(Vector3 size, float bevel);
 MeshPtr Star(float outerRadius, float innerRadius, float depth);
 // A long rounded bar along x.
 MeshPtr Bar(float length, float thickness);
-// Small shapes for particles.
-MeshPtr Diamond(float size);
-MeshPtr Cube(float size);
 // A cut stone of `sides` facets around, filling a box of `size`.
 MeshPtr Gem(Vector3 size, int sides);
 // A drum lying along x, u around it and v along it.
