@@ -32,11 +32,17 @@ void AddQuad(Mesh& mesh, std::uint32_t a, std::uint32_t b, std::uint32_t c, std:
   mesh.indices.insert(mesh.indices.end(), {a, b, c, a, c, d});
 }
 
-// A flat-shaded triangle whose normal points away from the mesh's centre.
-void AddFacet(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c) {
+// A flat-shaded triangle whose normal points away from the mesh's centre; `uvAt` gives each
+// corner's texture coordinates, the texture's middle without it.
+template <class UvAt>
+void AddFacet(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c, UvAt uvAt) {
   Vector3 normal = Normalized(Cross(b - a, c - a));
   if (normal.Dot(a + b + c) < 0.0f) normal = -normal;
-  for (Vector3 p : {a, b, c}) mesh.indices.push_back(AddVertex(mesh, p, normal, {0.5f, 0.5f}));
+  for (Vector3 p : {a, b, c}) mesh.indices.push_back(AddVertex(mesh, p, normal, uvAt(p)));
+}
+
+void AddFacet(Mesh& mesh, Vector3 a, Vector3 b, Vector3 c) {
+  AddFacet(mesh, a, b, c, [](Vector3) { return Vector2{0.5f, 0.5f}; });
 }
 
 // The renderer draws the game's left-handed world: a front face winds clockwise seen from
@@ -211,12 +217,9 @@ MeshPtr Gem(Vector3 size, int sides) {
                    std::sin(angle) * half.z * widths[level]};
   };
   const Vector3 table{0.0f, half.y, 0.0f}, point{0.0f, -half.y, 0.0f};
-  auto facet = [&](Vector3 a, Vector3 b, Vector3 d) {
-    Vector3 normal = Normalized(Cross(b - a, d - a));
-    if (normal.Dot(a + b + d) < 0.0f) normal = -normal;
-    for (Vector3 p : {a, b, d}) {
-      mesh.indices.push_back(AddVertex(mesh, p, normal, {0.5f, p.y / size.y + 0.5f}));
-    }
+  // Colour runs from the point up to the table.
+  const auto facet = [&](Vector3 a, Vector3 b, Vector3 d) {
+    AddFacet(mesh, a, b, d, [&](Vector3 p) { return Vector2{0.5f, p.y / size.y + 0.5f}; });
   };
   for (int i = 0; i < sides; ++i) {
     const int j = (i + 1) % sides;
