@@ -8,6 +8,7 @@
 #include "scene/assets/GameAssets.h"
 #include "scene/assets/Palette.h"
 #include "scene/assets/PreviewRenderer.h"
+#include "scene/assets/RoundedSprite.h"
 #include "scene/assets/SpriteCanvas.h"
 #include "scene/assets/TextureFactory.h"
 
@@ -15,14 +16,6 @@ namespace rollway {
 namespace {
 
 constexpr int kSize = 160;
-
-SpritePtr ToSprite(std::shared_ptr<Texture> texture) {
-  auto sprite = std::make_shared<Sprite>();
-  sprite->name = texture->name;
-  texture->repeat = false;
-  sprite->texture = std::move(texture);
-  return sprite;
-}
 
 Color Tinted(Color tint, Color texel) {
   return {tint.r * texel.r, tint.g * texel.g, tint.b * texel.b, 1.0f};
@@ -38,7 +31,7 @@ float Tile(float x, float y) {
 SpritePtr TrackPreview(const TexturePtr& skin, const GameAssets& assets) {
   const Color tint = assets.trackMaterial->color;
   const Color wallTint = assets.wallMaterial->color;
-  return ToSprite(textures::Paint(skin->name + " Preview", kSize, kSize, [&](float u, float v) {
+  return SpriteOf(textures::Paint(skin->name + " Preview", kSize, kSize, [&](float u, float v) {
     const float x = u * 2.0f - 1.0f, y = v * 2.0f - 1.0f;
     constexpr float kHorizon = 0.38f, kEye = 0.5f, kFocal = 1.1f, kWidth = 7.0f;
     Color c = Lerp(palette::kDuskRose, palette::kDuskPurple, (y - kHorizon) / (1.0f - kHorizon));
@@ -61,7 +54,7 @@ SpritePtr TrackPreview(const TexturePtr& skin, const GameAssets& assets) {
 
 // A stretch of wall: two units of it across, its full height up.
 SpritePtr WallPreview(const TexturePtr& skin, Color tint) {
-  return ToSprite(textures::Paint(skin->name + " Preview", kSize, kSize, [&](float u, float v) {
+  return SpriteOf(textures::Paint(skin->name + " Preview", kSize, kSize, [&](float u, float v) {
     const float x = u * 2.0f - 1.0f, y = v * 2.0f - 1.0f;
     Color c = Tinted(tint, previews::Sample(skin.get(), u * 0.75f, v));
     // Lit from above, like the wall's top edge in the game.
@@ -92,7 +85,7 @@ SpritePtr AmbientPreview(const char* name, Color top, Color bottom) {
   }
   canvas.Shadow(Note, palette::kShadow);
   canvas.Fill(Note, palette::kInk);
-  return ToSprite(canvas.ToTexture(name));
+  return SpriteOf(canvas.ToTexture(name));
 }
 
 }  // namespace
@@ -103,13 +96,13 @@ StorePreviews MakeStorePreviews() {
   for (const TexturePtr& skin : assets.trackSkins)
     made.tracks.push_back(TrackPreview(skin, assets));
   for (const MaterialPtr& skin : assets.ballSkins) {
-    made.balls.push_back(ToSprite(previews::Ball(*skin, kSize)));
+    made.balls.push_back(SpriteOf(previews::Ball(*skin, kSize)));
   }
   for (const MeshPtr& mesh : assets.obstacleSkins) {
     // Drawn at the obstacles' own proportions.
     Mesh shaped = *mesh;
     for (Vector3& p : shaped.positions) p = {p.x * 1.6f, p.y * 1.2f, p.z * 1.2f};
-    made.obstacles.push_back(ToSprite(previews::Object(shaped, *assets.obstacleMaterial, kSize)));
+    made.obstacles.push_back(SpriteOf(previews::Object(shaped, *assets.obstacleMaterial, kSize)));
   }
   made.ambient = {AmbientPreview("Dawn", palette::kGold, palette::kCoral),
                   AmbientPreview("Drift", palette::kWallMint, palette::kDuskTeal),
