@@ -1,11 +1,14 @@
 #include "store/BackgroundParticle.h"
 
+#include <utility>
+
 #include "core/EventManager.h"
 #include "core/PrefsManager.h"
 #include "platform/GameObject.h"
 #include "platform/ParticleRenderer.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Preferences.h"
+#include "store/SkinAt.h"
 
 namespace rollway {
 
@@ -20,13 +23,12 @@ void BackgroundParticle::OnDestroy() {
 }
 
 void BackgroundParticle::ChangeSkin() {
-  const std::int32_t skin = Prefs().GetInt(PrefsManager::SKIN_OBSTACLE, 0);
-  // The number comes from disk: a negative one is as foreign as one past the end.
-  if (skin < 0 || static_cast<std::size_t>(skin) >= meshes.size()) return;
+  MeshPtr mesh = SkinAt(meshes, Prefs().GetInt(PrefsManager::SKIN_OBSTACLE, 0));
+  if (mesh == nullptr) return;
   // Only the mesh changes; the system is not restarted.
   auto* renderer = Object().GetComponent<ParticleRenderer>();
   if (renderer != nullptr && Object().GetComponent<ParticleSystem>() != nullptr) {
-    renderer->mesh = meshes[static_cast<std::size_t>(skin)];
+    renderer->mesh = std::move(mesh);
   }
 }
 

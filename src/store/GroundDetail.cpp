@@ -2,7 +2,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
-#include "store/SkinTexture.h"
+#include "store/SkinAt.h"
 
 namespace rollway {
 

@@ -4,7 +4,7 @@
 #include "platform/GameObject.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Preferences.h"
-#include "store/SkinTexture.h"
+#include "store/SkinAt.h"
 
 namespace rollway {
 
