@@ -264,7 +264,7 @@ void Scene::DestroyPending() {
     std::erase_if(*hooked, onFreedObject);
   }
   ++componentChanges_;
-  std::erase_if(awaitingCreate_, [](Component* c) { return c->Object().destroyed_; });
+  std::erase_if(awaitingCreate_, onFreedObject);
   std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
   ++freeCount_;
