@@ -124,11 +124,11 @@ class BulletWorld final : public PhysicsWorld {
   std::unordered_map<const RigidBody*, Body*> byRigidBody_;
   int lastId_ = 0;
   std::uint64_t syncCount_ = 0;
+  // The scene's count of freed objects when they were last forgotten.
   std::uint64_t seenFreeCount_ = 0;
-  // Objects that have a collider, as of the scene's component count below.
+  // Objects that have a collider, as of the scene's count of component changes below.
   std::vector<GameObject*> candidates_;
-  std::uint64_t candidatesVersion_ =
-      ~std::uint64_t{0};  // the scene's, when freed objects were last forgotten
+  std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
   bool warnedExtraColliders_ = false;
 
   std::vector<PairKey> previous_;  // sorted
