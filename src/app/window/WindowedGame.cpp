@@ -95,10 +95,11 @@ class GameWindow {
                 window_.Swap();
               }),
         screenshotNames_(dataDir),
-        sharedNames_(PicturesFolder(), "rollway-"),
+        pictures_(PicturesFolder()),
+        sharedNames_(pictures_, "rollway-"),
         shareSheet_(
-            engine_.GetNotices(), PicturesFolder(),
-            [this] { return sharedNames_.Next(LocalNow()); }, CopyToSdlClipboard) {
+            engine_.GetNotices(), pictures_, [this] { return sharedNames_.Next(LocalNow()); },
+            CopyToSdlClipboard) {
     window_.SetIcon(DrawWindowIcon(kIconSize), kIconSize, kIconSize);
     engine_.UseLocalServices(std::make_unique<LocalServices>(dataDir, LocalServiceOptions{}));
     engine_.GetServices().shareSheet = &shareSheet_;
@@ -203,7 +204,8 @@ class GameWindow {
   std::set<std::string> screenshots_;  // asked for by F12, not yet written
   FramePacer pacer_;
   FpsMeter fps_;
-  ScreenshotNames sharedNames_;  // of shared pictures, in the pictures folder
+  std::filesystem::path pictures_;  // where shared pictures go
+  ScreenshotNames sharedNames_;
   DesktopShareSheet shareSheet_;
   std::optional<ClipPreparation> ambientMaking_;
 };
