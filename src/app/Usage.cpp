@@ -53,6 +53,8 @@ const std::vector<Row> kControls = {
     {"Esc, P, gamepad Start", "pause, or Play from a menu (Start also \"Save Me\")"},
     {"R, gamepad X", "Restart, on a menu that shows it"},
     {"M, gamepad Y", "the sound switch, on a menu"},
+    {"S", "Share, on the pause or game-over menu"},
+    {"L", "the leaderboard, on a menu"},
     {"gamepad B, Esc", "close the store or leaderboard screen"},
     {"F11, Alt+Enter", "fullscreen on or off"},
     {"F12", "screenshot into the data folder"},
