@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "core/Event.h"
-#include "host/Engine.h"
-#include "host/LogSinks.h"
-#include "host/SqlitePreferences.h"
+#include "host/engine/Engine.h"
+#include "host/engine/LogSinks.h"
+#include "host/storage/SqlitePreferences.h"
 
 namespace rollway {
 namespace {

@@ -17,10 +17,10 @@
 #include <benchmark/benchmark.h>
 
 #include "core/EventManager.h"
-#include "host/BulletWorld.h"
-#include "host/Engine.h"
-#include "host/GlesRenderer.h"
-#include "host/SdlGlWindow.h"
+#include "host/engine/Engine.h"
+#include "host/physics/BulletWorld.h"
+#include "host/render/GlesRenderer.h"
+#include "host/window/SdlGlWindow.h"
 #include "platform/Clock.h"
 #include "support/BareBulletMirror.h"
 #include "support/RunningGame.h"

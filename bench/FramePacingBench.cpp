@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/FramePacer.h"
+#include "host/engine/FramePacer.h"
 
 namespace {
 

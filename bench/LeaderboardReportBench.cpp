@@ -9,7 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/LeaderboardStore.h"
+#include "host/storage/LeaderboardStore.h"
 #include "support/BenchFolder.h"
 #include "support/Spread.h"
 

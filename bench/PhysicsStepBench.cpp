@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/BulletWorld.h"
+#include "host/physics/BulletWorld.h"
 #include "platform/Clock.h"
 #include "platform/Collider.h"
 #include "platform/GameObject.h"

@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include "host/SqlitePreferences.h"
+#include "host/storage/SqlitePreferences.h"
 #include "support/BenchFolder.h"
 #include "support/Spread.h"
 

@@ -1,9 +1,9 @@
 #include "support/RunningGame.h"
 
 #include "core/ImmortalVariables.h"
-#include "host/DataFolder.h"
-#include "host/SqlitePreferences.h"
-#include "host/UiInput.h"
+#include "host/input/UiInput.h"
+#include "host/storage/DataFolder.h"
+#include "host/storage/SqlitePreferences.h"
 #include "scene/SceneZero.h"
 
 namespace rollway::bench {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "app/runner/Autoplay.h"
-#include "host/Engine.h"
-#include "host/ParticleSimulator.h"
-#include "host/ScriptedTouchInput.h"
+#include "host/engine/Engine.h"
+#include "host/input/ScriptedTouchInput.h"
+#include "host/render/ParticleSimulator.h"
 #include "support/BenchFolder.h"
 
 namespace rollway::bench {

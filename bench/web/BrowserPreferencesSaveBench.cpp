@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <emscripten/emscripten.h>
 
-#include "host/BrowserPreferences.h"
+#include "host/storage/BrowserPreferences.h"
 #include "support/Spread.h"
 
 namespace {

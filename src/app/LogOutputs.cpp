@@ -1,6 +1,6 @@
 #include "app/LogOutputs.h"
 
-#include "host/LogSinks.h"
+#include "host/engine/LogSinks.h"
 #include "platform/TextForm.h"
 
 namespace rollway {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "host/FrameLog.h"
+#include "host/engine/FrameLog.h"
 #include "platform/Log.h"
 
 namespace rollway {

@@ -8,8 +8,8 @@
 
 #include "app/window/DesktopControls.h"
 #include "core/EventManager.h"
-#include "host/SdlTouchInput.h"
-#include "host/UiInput.h"
+#include "host/input/SdlTouchInput.h"
+#include "host/input/UiInput.h"
 #include "scene/SceneZero.h"
 #include "support/SceneFixture.h"
 

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "app/runner/HeadlessRunner.h"
-#include "host/DataFolder.h"
-#include "host/SqlitePreferences.h"
+#include "host/storage/DataFolder.h"
+#include "host/storage/SqlitePreferences.h"
 #include "support/EventInspection.h"
 #include "support/FileText.h"
 #include "support/SummaryJson.h"

@@ -10,7 +10,7 @@
 #include "gameplay/FloatingOrigin.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/Star.h"
-#include "host/ScriptedTouchInput.h"
+#include "host/input/ScriptedTouchInput.h"
 #include "platform/Camera.h"
 #include "platform/Collider.h"
 #include "platform/Scene.h"

@@ -5,7 +5,7 @@
 #include "core/EventManager.h"
 #include "gameplay/DeathZone.h"
 #include "gameplay/PlayerManager.h"
-#include "host/BulletWorld.h"
+#include "host/physics/BulletWorld.h"
 #include "platform/Collider.h"
 #include "platform/MeshRenderer.h"
 #include "platform/RigidBody.h"

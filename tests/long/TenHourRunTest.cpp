@@ -7,7 +7,7 @@
 #include "app/runner/HeadlessRunner.h"
 #include "gameplay/FloatingOrigin.h"
 #include "gameplay/PlayerManager.h"
-#include "host/Engine.h"
+#include "host/engine/Engine.h"
 #include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/RigidBody.h"

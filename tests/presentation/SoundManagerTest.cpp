@@ -8,7 +8,7 @@
 #include "core/EventManager.h"
 #include "core/LevelManager.h"
 #include "core/PrefsManager.h"
-#include "host/RecordingAudio.h"
+#include "host/audio/RecordingAudio.h"
 #include "platform/AudioSource.h"
 #include "platform/Scheduler.h"
 #include "presentation/SoundManager.h"

@@ -11,7 +11,7 @@
 #include "core/PrefsManager.h"
 #include "gameplay/Obstacle.h"
 #include "gameplay/PlayerManager.h"
-#include "host/DataFolder.h"
+#include "host/storage/DataFolder.h"
 #include "platform/AudioSource.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/ScriptedTouchInput.h"
-#include "host/UiInput.h"
+#include "host/input/ScriptedTouchInput.h"
+#include "host/input/UiInput.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Text.h"

@@ -1,8 +1,8 @@
 #include "support/SceneFixture.h"
 
 #include "core/ImmortalVariables.h"
-#include "host/DataFolder.h"
-#include "host/SqlitePreferences.h"
+#include "host/storage/DataFolder.h"
+#include "host/storage/SqlitePreferences.h"
 
 namespace rollway::testing {
 

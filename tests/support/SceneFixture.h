@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "host/Engine.h"
-#include "host/LocalServices.h"
+#include "host/engine/Engine.h"
+#include "host/services/LocalServices.h"
 #include "platform/Log.h"
 #include "support/TempFolder.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/runner/UsageError.h"
-#include "host/UiInput.h"
+#include "host/input/UiInput.h"
 #include "platform/Services.h"
 #include "platform/TextForm.h"
 

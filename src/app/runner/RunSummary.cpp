@@ -6,7 +6,7 @@
 
 #include "gameplay/FloatingOrigin.h"
 #include "gameplay/PlayerManager.h"
-#include "host/Engine.h"
+#include "host/engine/Engine.h"
 #include "platform/Button.h"
 #include "platform/Collider.h"
 #include "platform/RectTransform.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/RecordingShareSheet.h"
+#include "host/services/RecordingShareSheet.h"
 #include "platform/Camera.h"
 #include "platform/RectTransform.h"
 #include "platform/Screen.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "host/Engine.h"
-#include "host/FrameLog.h"
-#include "host/UiInput.h"
+#include "host/engine/Engine.h"
+#include "host/engine/FrameLog.h"
+#include "host/input/UiInput.h"
 #include "platform/ScreenCapture.h"
 #include "platform/TextForm.h"
 

@@ -8,7 +8,7 @@
 #include "app/runner/Autoplay.h"
 #include "app/runner/HeadlessOptions.h"
 #include "app/runner/Script.h"
-#include "host/ScriptedTouchInput.h"
+#include "host/input/ScriptedTouchInput.h"
 
 namespace rollway {
 

@@ -8,9 +8,9 @@
 #include <emscripten/emscripten.h>
 
 #include "app/runner/RunSummary.h"
-#include "host/BrowserPreferences.h"
-#include "host/DataFolder.h"
-#include "host/SoundDevice.h"
+#include "host/audio/SoundDevice.h"
+#include "host/storage/BrowserPreferences.h"
+#include "host/storage/DataFolder.h"
 #include "scene/SceneZero.h"
 
 namespace rollway {

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "app/window/WindowPlay.h"
-#include "host/BrowserNetwork.h"
-#include "host/BrowserShareSheet.h"
-#include "host/DataFolder.h"
-#include "host/Engine.h"
-#include "host/SdlGlWindow.h"
+#include "host/engine/Engine.h"
+#include "host/network/BrowserNetwork.h"
+#include "host/services/BrowserShareSheet.h"
+#include "host/storage/DataFolder.h"
+#include "host/window/SdlGlWindow.h"
 
 union SDL_Event;
 

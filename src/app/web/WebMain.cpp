@@ -8,7 +8,7 @@
 #include <emscripten/html5.h>
 
 #include "app/web/BrowserGame.h"
-#include "host/LogSinks.h"
+#include "host/engine/LogSinks.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <SDL.h>
 
-#include "host/Engine.h"
-#include "host/UiInput.h"
+#include "host/engine/Engine.h"
+#include "host/input/UiInput.h"
 #include "presentation/UIManager.h"
 
 namespace rollway {

@@ -3,8 +3,8 @@
 #include <map>
 #include <string_view>
 
-#include "host/SdlGamepads.h"
-#include "host/SdlTouchInput.h"
+#include "host/input/SdlGamepads.h"
+#include "host/input/SdlTouchInput.h"
 
 union SDL_Event;
 struct SDL_KeyboardEvent;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "host/Engine.h"
+#include "host/engine/Engine.h"
 
 namespace rollway {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/window/DesktopControls.h"
-#include "host/GlesRenderer.h"
-#include "host/ParticleSimulator.h"
-#include "host/PngScreenCapture.h"
-#include "host/SdlTouchInput.h"
+#include "host/input/SdlTouchInput.h"
+#include "host/render/GlesRenderer.h"
+#include "host/render/ParticleSimulator.h"
+#include "host/render/PngScreenCapture.h"
 #include "platform/Vector2.h"
 
 union SDL_Event;

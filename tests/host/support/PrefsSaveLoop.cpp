@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "host/SqlitePreferences.h"
+#include "host/storage/SqlitePreferences.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -1,0 +1,29 @@
+#include "host/render/GlesRenderer.h"
+
+#include "platform/Camera.h"
+#include "platform/Screen.h"
+
+namespace rollway {
+
+GlesRenderer::GlesRenderer(bool gles) : world_(gles, textures_), ui_(gles, textures_) {
+  glFrontFace(GL_CCW);
+  glCullFace(GL_BACK);
+}
+
+void GlesRenderer::Clear(Color background, const Screen& screen) {
+  glViewport(0, 0, static_cast<GLsizei>(screen.width), static_cast<GLsizei>(screen.height));
+  glClearColor(background.r, background.g, background.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
+  const Camera* camera = Camera::Main(scene);
+  Clear(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f}, screen);
+  if (camera != nullptr && screen.height > 0.0f) {
+    world_.Draw(scene, *camera, screen.width / screen.height);
+  }
+  ui_.Draw(scene, screen);
+}
+
+}  // namespace rollway

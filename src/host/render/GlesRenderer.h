@@ -1,0 +1,29 @@
+#pragma once
+
+#include "host/render/GlTextureCache.h"
+#include "host/render/UiRenderer.h"
+#include "host/render/WorldRenderer.h"
+#include "platform/Color.h"
+
+namespace rollway {
+
+class Scene;
+struct Screen;
+
+// Renders a finished frame into the current GL framebuffer: the main camera's view of the
+// world (or its background alone), then the UI over it. Needs a current GL context.
+class GlesRenderer {
+ public:
+  explicit GlesRenderer(bool gles);
+
+  void Render(const Scene& scene, const Screen& screen);
+  // The whole screen in one colour, before there is a scene to show.
+  void Clear(Color background, const Screen& screen);
+
+ private:
+  GlTextureCache textures_;
+  WorldRenderer world_;
+  UiRenderer ui_;
+};
+
+}  // namespace rollway

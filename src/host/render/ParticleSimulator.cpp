@@ -1,0 +1,57 @@
+#include "host/render/ParticleSimulator.h"
+
+#include <algorithm>
+
+#include "platform/ParticleSystem.h"
+#include "platform/Scene.h"
+
+namespace rollway {
+
+float ParticleSimulator::Between(float a, float b) {
+  return a + (b - a) * std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);
+}
+
+void ParticleSimulator::Emit(ParticleSystem& system, float age) {
+  const Vector3 centre = system.Object().Position();
+  const Vector3 half = system.boxSize * 0.5f;
+  Particle particle;
+  particle.velocity = {Between(system.velocityMin.x, system.velocityMax.x),
+                       Between(system.velocityMin.y, system.velocityMax.y),
+                       Between(system.velocityMin.z, system.velocityMax.z)};
+  particle.position =
+      centre +
+      Vector3{Between(-half.x, half.x), Between(-half.y, half.y), Between(-half.z, half.z)} +
+      particle.velocity * age;
+  particle.size = Between(system.sizeMin, system.sizeMax);
+  particle.lifetime = Between(system.lifetimeMin, system.lifetimeMax);
+  particle.age = std::min(age, particle.lifetime * 0.99f);
+  particle.spin = Between(0.0f, 360.0f);
+  system.particles.push_back(particle);
+}
+
+void ParticleSimulator::Step(const Scene& scene, float deltaTime) {
+  for (ParticleSystem* system : scene.FindComponents<ParticleSystem>()) {
+    if (!system->IsLive()) continue;
+    const auto limit = static_cast<std::size_t>(std::max(system->maxParticles, 0));
+    if (system->prewarm && !system->warmed) {
+      const float lifetime = (system->lifetimeMin + system->lifetimeMax) * 0.5f;
+      const auto steady = static_cast<std::size_t>(system->emissionRate * lifetime);
+      for (std::size_t i = 0; i < std::min(steady, limit); ++i) Emit(*system, Between(0, lifetime));
+    }
+    system->warmed = true;
+    for (Particle& particle : system->particles) {
+      particle.age += deltaTime;
+      particle.position += particle.velocity * deltaTime;
+      particle.spin += system->spinSpeed * deltaTime;
+    }
+    std::erase_if(system->particles,
+                  [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    system->emissionDebt += system->emissionRate * deltaTime;
+    while (system->emissionDebt >= 1.0f) {
+      system->emissionDebt -= 1.0f;
+      if (system->particles.size() < limit) Emit(*system, 0.0f);
+    }
+  }
+}
+
+}  // namespace rollway

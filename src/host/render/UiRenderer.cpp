@@ -1,0 +1,110 @@
+#include "host/render/UiRenderer.h"
+
+#include "host/render/EmbeddedFont.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Text.h"
+#include "platform/UiOrder.h"
+
+namespace rollway {
+namespace {
+
+const char* const kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+  vUv = aUv;
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() { outColor = uColor * texture(uTexture, vUv); }
+)";
+
+}  // namespace
+
+UiRenderer::UiRenderer(bool gles, GlTextureCache& textures)
+    : program_(gles, kVertex, kFragment), textures_(textures), font_(EmbeddedFont()) {
+  projection_ = program_.Uniform("uScreen");
+  color_ = program_.Uniform("uColor");
+  glGenVertexArrays(1, &vertexArray_);
+  glGenBuffers(1, &buffer_);
+  glBindVertexArray(vertexArray_);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, u)));
+  glBindVertexArray(0);
+}
+
+UiRenderer::~UiRenderer() {
+  glDeleteBuffers(1, &buffer_);
+  glDeleteVertexArrays(1, &vertexArray_);
+}
+
+void UiRenderer::Draw(const Scene& scene, const Screen& screen) {
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_.Use();
+  glUniform2f(projection_, screen.width, screen.height);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vertexArray_);
+  for (const GameObject* object : UiDrawOrder(scene)) {
+    const auto* layout = object->GetComponent<RectTransform>();
+    const ScreenRect rect = layout->Rect(screen);
+    if (const auto* image = object->GetComponent<Image>(); image && image->Enabled()) {
+      AddQuad(rect.min, rect.max, {0.0f, 0.0f}, {1.0f, 1.0f});
+      Flush(textures_.Get(image->sprite ? image->sprite->texture : nullptr), image->color);
+    }
+    if (const auto* text = object->GetComponent<Text>(); text && text->Enabled()) {
+      if (text->text.empty()) continue;
+      const FontAtlas::Layout glyphs = font_.LayOut(
+          text->text, text->fontSize * layout->PixelsPerUnit(screen), rect, text->alignment);
+      for (const FontAtlas::Quad& quad : glyphs.quads) {
+        AddQuad(quad.min, quad.max, quad.uvMin, quad.uvMax);
+      }
+      Flush(textures_.Get(glyphs.texture), text->color);
+    }
+  }
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+void UiRenderer::AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax) {
+  const Vertex corners[6] = {
+      {min.x, min.y, uvMin.x, uvMin.y}, {max.x, min.y, uvMax.x, uvMin.y},
+      {max.x, max.y, uvMax.x, uvMax.y}, {min.x, min.y, uvMin.x, uvMin.y},
+      {max.x, max.y, uvMax.x, uvMax.y}, {min.x, max.y, uvMin.x, uvMax.y},
+  };
+  vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
+}
+
+void UiRenderer::Flush(GLuint texture, Color color) {
+  if (vertices_.empty() || color.a <= 0.0f) {
+    vertices_.clear();
+    return;
+  }
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform4f(color_, color.r, color.g, color.b, color.a);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  vertices_.clear();
+}
+
+}  // namespace rollway

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <vector>
+
+#include "host/render/FontAtlas.h"
+#include "host/render/GlProgram.h"
+#include "host/render/GlTextureCache.h"
+
+namespace rollway {
+
+class Scene;
+struct Screen;
+
+// Draws the UI widgets (images and texts) of the objects active in the hierarchy, in the UI's
+// drawing order, over whatever is on the screen.
+class UiRenderer {
+ public:
+  UiRenderer(bool gles, GlTextureCache& textures);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  void Draw(const Scene& scene, const Screen& screen);
+
+ private:
+  struct Vertex {
+    float x, y, u, v;
+  };
+  void AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax);
+  void Flush(GLuint texture, Color color);
+
+  GlProgram program_;
+  GlTextureCache& textures_;
+  FontAtlas font_;
+  GLint projection_, color_;
+  GLuint vertexArray_ = 0;
+  GLuint buffer_ = 0;
+  std::vector<Vertex> vertices_;
+};
+
+}  // namespace rollway
