@@ -1,17 +1,11 @@
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
 
 #include "app/runner/HeadlessRunner.h"
 #include "core/ImmortalVariables.h"
@@ -24,6 +18,7 @@
 #include "platform/Text.h"
 #include "scene/SceneZero.h"
 #include "support/FileText.h"
+#include "support/SmallDisk.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
@@ -53,46 +48,10 @@ TEST(StoreFaultTest, ASecondGameOnTheSameDataFolderStopsBeforePlay) {
   EXPECT_EQ(RunHeadless(again, errors), 0) << errors.str();
 }
 
-// A small file system for the data folder, mounted in a mount namespace of this test process
-// alone, so that it goes away with the process whatever happens.
-class SmallDisk {
- public:
-  SmallDisk(const fs::path& where, const std::string& size) : where_(where) {
-    fs::create_directories(where);
-    if (unshare(CLONE_NEWNS) != 0 ||
-        mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        mount("tmpfs", where.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0) {
-      problem_ = std::string("cannot mount a small file system: ") + std::strerror(errno);
-    }
-  }
-  ~SmallDisk() {
-    if (problem_.empty()) umount2(where_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-
-  const std::string& Problem() const { return problem_; }
-  // Writes one file until no byte more fits.
-  void Fill() {
-    const int fd = open((where_ / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    const std::string block(4096, 'f');
-    while (write(fd, block.data(), block.size()) > 0) {
-    }
-    while (write(fd, "f", 1) > 0) {
-    }
-    close(fd);
-  }
-  void Free() { fs::remove(where_ / "filler"); }
-
- private:
-  fs::path where_;
-  std::string problem_;
-};
-
 TEST(StoreFaultTest, AFullDiskLosesNothingAndSavesOnceThereIsRoomAgain) {
   testing::TempFolder folder;
   const fs::path data = folder.Path() / "data";
-  SmallDisk disk(data, "256k");
+  testing::SmallDisk disk(data, "256k");
   if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
   auto log = std::make_shared<MemoryLogSink>();
   ScopedLogSink logScope(log);
@@ -166,7 +125,7 @@ TEST(StoreFaultTest, AFullDiskLosesNothingAndSavesOnceThereIsRoomAgain) {
 TEST(StoreFaultTest, AFullDiskAtLaunchPlaysOnWhatTheStoreHolds) {
   testing::TempFolder folder;
   const fs::path data = folder.Path() / "data";
-  SmallDisk disk(data, "256k");
+  testing::SmallDisk disk(data, "256k");
   if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
   {
     SqlitePreferences earlier(data / kPreferencesFileName);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/LogOutputs.h"
+#include "app/OutputChecks.h"
 #include "app/runner/HeadlessOptions.h"
 #include "app/runner/InputChecks.h"
 #include "app/runner/RunSummary.h"
@@ -34,13 +35,14 @@ void CheckInput(const HeadlessOptions& options, std::vector<ScriptLine>& script)
     script = ReadScriptFile(*options.script, options.frames.value_or(kMaxRunFrames));
     CheckPressNames(script, options.script->string(), BuildSceneZero);
   }
-  if (options.summary) CheckWritable(*options.summary, "option --summary");
-  if (options.log) CheckWritable(*options.log, "option --log");
-  if (options.frameLog) CheckWritable(*options.frameLog, "option --frame-log");
+  const std::filesystem::path dataDir = options.dataDir.value_or(DefaultDataFolder());
+  if (options.summary) CheckOutput(*options.summary, "option --summary", dataDir);
+  if (options.log) CheckOutput(*options.log, "option --log", dataDir);
+  if (options.frameLog) CheckOutput(*options.frameLog, "option --frame-log", dataDir);
   for (const ScriptLine& line : script) {
     if (const auto* capture = std::get_if<script::Capture>(&line.command)) {
-      CheckWritable(std::filesystem::absolute(capture->file),
-                    Printable(options.script->string()) + ":" + std::to_string(line.number));
+      CheckOutput(std::filesystem::absolute(capture->file),
+                  Printable(options.script->string()) + ":" + std::to_string(line.number), dataDir);
     }
   }
 }
@@ -57,21 +59,21 @@ void KeepRealTime(Engine& engine, float dt) {
 
 int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ostream& errors,
         const FrameWatcher& watcher) {
-  const LogOutputs logs(options.log, options.frameLog);
-  if (!logs.Problem().empty()) {
-    errors << "rollway: " << logs.Problem() << '\n';
-    return 2;
-  }
-
+  // Held before any output is opened: a game refused here has written nothing.
   const DataFolder data(options.dataDir.value_or(DefaultDataFolder()));
   if (!data.Problem().empty()) {
     errors << "rollway: " << Printable(data.Problem()) << '\n';
     return 1;
   }
+  const LogOutputs logs(options.log, options.frameLog);
+  if (!logs.Problem().empty()) {
+    errors << "rollway: " << logs.Problem() << '\n';
+    return 2;
+  }
   const std::filesystem::path& dataDir = data.Path();
 
   RunSummary summary;
-  int captureFailures = 0;
+  std::vector<std::string> captureFailures;
   try {
     Engine engine(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                   options.seed);
@@ -111,9 +113,11 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
       return 1;
     }
   }
-  if (captureFailures > 0) {
-    errors << "rollway: " << captureFailures << " screen capture"
-           << (captureFailures == 1 ? " could" : "s could") << " not be written\n";
+  if (!captureFailures.empty()) {
+    errors << "rollway: " << captureFailures.size() << " screen capture"
+           << (captureFailures.size() == 1 ? " could" : "s could") << " not be written:";
+    for (const std::string& failure : captureFailures) errors << ' ' << failure;
+    errors << '\n';
     return 1;
   }
   return 0;

@@ -1,8 +1,5 @@
 #include "app/runner/InputChecks.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <set>
 #include <string>
@@ -58,22 +55,6 @@ void CheckPressNames(const std::vector<ScriptLine>& lines, std::string_view scri
     throw UsageError(Printable(scriptName) + ":" + std::to_string(line.number) +
                      ": no button or toggle named '" + Printable(press->name) + "'");
   }
-}
-
-void CheckWritable(const std::filesystem::path& path, std::string_view what) {
-  std::error_code error;
-  const bool existed = std::filesystem::exists(path, error);
-  if (std::filesystem::is_directory(path, error)) {
-    throw UsageError(std::string(what) + ": " + Quoted(path) + " is a folder");
-  }
-  // Appending changes nothing in a file that is there; one made here is taken away again.
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (file == nullptr) {
-    throw UsageError(std::string(what) + ": cannot write " + Quoted(path) + ": " +
-                     std::strerror(errno));
-  }
-  std::fclose(file);
-  if (!existed) std::filesystem::remove(path, error);
 }
 
 }  // namespace rollway

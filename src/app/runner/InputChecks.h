@@ -20,7 +20,5 @@ std::vector<ScriptLine> ReadScriptFile(const std::filesystem::path& path, std::i
 // Every press names a button or toggle that the scene builds, shown or not.
 void CheckPressNames(const std::vector<ScriptLine>& lines, std::string_view scriptName,
                      const Scene::Builder& scene);
-// The file can be written (it is left as it was). `what` names it in the message.
-void CheckWritable(const std::filesystem::path& path, std::string_view what);
 
 }  // namespace rollway

@@ -13,6 +13,7 @@
 #include <SDL.h>
 
 #include "app/LogOutputs.h"
+#include "app/OutputChecks.h"
 #include "app/runner/UsageError.h"
 #include "app/window/ScreenshotNames.h"
 #include "app/window/WindowIcon.h"
@@ -214,13 +215,18 @@ class GameWindow {
 
 int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   WindowedOptions options;
+  std::filesystem::path dataDir;
   try {
     options = ParseWindowedOptions(args);
+    dataDir = options.dataDir.value_or(DefaultDataFolder());
+    // Every option is checked before anything is touched, the data folder included.
+    if (options.log) CheckOutput(*options.log, "option --log", dataDir);
+    if (options.frameLog) CheckOutput(*options.frameLog, "option --frame-log", dataDir);
   } catch (const UsageError& error) {
     errors << "rollway: " << error.what() << '\n';
     return 2;
   }
-  const DataFolder data(options.dataDir.value_or(DefaultDataFolder()));
+  const DataFolder data(dataDir);
   if (!data.Problem().empty()) {
     errors << "rollway: " << Printable(data.Problem()) << '\n';
     return 1;

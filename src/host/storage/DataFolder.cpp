@@ -12,8 +12,6 @@
 namespace rollway {
 namespace {
 
-constexpr const char* kLockFileName = ".instance-lock";
-
 std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 // A file with no name, so that nothing is left behind if the game is killed right here. Returns
@@ -60,7 +58,7 @@ DataFolder::DataFolder(std::filesystem::path path) : path_(std::move(path)) {
     problem_ = "Cannot write to the data folder " + path_.string() + ": " + Reason(failed);
     return;
   }
-  const std::filesystem::path lockFile = path_ / kLockFileName;
+  const std::filesystem::path lockFile = path_ / kDataFolderLockName;
   lock_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (lock_ < 0) {
     problem_ = "Cannot lock the data folder " + path_.string() + ": " + Reason(errno);

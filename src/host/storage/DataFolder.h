@@ -9,6 +9,8 @@ namespace rollway {
 std::filesystem::path DefaultDataFolder();
 
 inline constexpr const char* kPreferencesFileName = "preferences.sqlite";
+// Held by the game that plays on the folder.
+inline constexpr const char* kDataFolderLockName = ".instance-lock";
 
 // One game's hold on its data folder: made if needed, proved writable, and locked for as long as
 // this object lives, so that a second game on the same folder is refused before it touches the
