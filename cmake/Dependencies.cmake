@@ -30,3 +30,8 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 find_package(glm CONFIG REQUIRED)
 set(ROLLWAY_FONT_FILE /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf CACHE FILEPATH
     "The UI font, embedded at build time")
+# The online service: Redis through hiredis, HTTP through cpp-httplib, token hashes through
+# OpenSSL's libcrypto.
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(OpenSSL REQUIRED)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server/redis/RedisClient.h"
+#include "server/redis/RedisConnection.h"
+#include "server/redis/RedisUrl.h"
+
+namespace rollway::server {
+
+// One Redis node through hiredis. Each call borrows a connection from a pool that grows to the
+// number of threads calling at once; a connection that failed is dropped and the next call makes
+// a new one, so the client recovers by itself when Redis comes back.
+class SingleNodeRedis final : public RedisClient {
+ public:
+  explicit SingleNodeRedis(RedisEndpoint endpoint);
+
+  std::vector<RedisReply> Run(std::string_view slotKey,
+                              const std::vector<std::vector<std::string>>& commands,
+                              int replicaAcks = 0) override;
+  bool Healthy() override;
+
+ private:
+  std::unique_ptr<RedisConnection> Borrow();
+  void GiveBack(std::unique_ptr<RedisConnection> connection);
+
+  RedisEndpoint endpoint_;
+  std::mutex idleMutex_;
+  std::vector<std::unique_ptr<RedisConnection>> idle_;
+};
+
+}  // namespace rollway::server
