@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "server/redis/RedisBatch.h"
 #include "server/redis/RedisReply.h"
 
 namespace rollway::server {
@@ -21,6 +22,10 @@ class RedisClient {
   virtual std::vector<RedisReply> Run(std::string_view slotKey,
                                       const std::vector<std::vector<std::string>>& commands,
                                       int replicaAcks = 0) = 0;
+  // Runs every batch as Run would and answers one reply list per batch, in order. Batches whose
+  // slots live on one node may share a round trip; this one runs them one after the other.
+  virtual std::vector<std::vector<RedisReply>> RunBatches(const std::vector<RedisBatch>& batches,
+                                                          int replicaAcks = 0);
   // PING reaches every master.
   virtual bool Healthy() = 0;
 };

@@ -55,14 +55,8 @@ void RedisConnection::Append(const std::vector<std::string>& command) {
   }
 }
 
-std::vector<RedisReply> RedisConnection::Pipeline(
-    const std::vector<std::vector<std::string>>& commands) {
-  for (const auto& command : commands) {
-    Append(command);
-  }
-  std::vector<RedisReply> replies;
-  replies.reserve(commands.size());
-  for (size_t i = 0; i < commands.size(); ++i) {
+void RedisConnection::Read(size_t count, std::vector<RedisReply>& replies) {
+  for (size_t i = 0; i < count; ++i) {
     void* raw = nullptr;
     if (redisGetReply(context_, &raw) != REDIS_OK || raw == nullptr) {
       throw RedisUnavailable(std::string("redis: ") + context_->errstr);
@@ -70,7 +64,6 @@ std::vector<RedisReply> RedisConnection::Pipeline(
     replies.push_back(RedisReply::Copy(*static_cast<redisReply*>(raw)));
     freeReplyObject(raw);
   }
-  return replies;
 }
 
 }  // namespace rollway::server

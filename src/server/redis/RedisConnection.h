@@ -20,13 +20,13 @@ class RedisConnection {
   RedisConnection(const RedisConnection&) = delete;
   RedisConnection& operator=(const RedisConnection&) = delete;
 
-  // Sends every command, then reads one reply each. Throws RedisUnavailable on a connection
-  // fault, after which the connection is broken and must be dropped.
-  std::vector<RedisReply> Pipeline(const std::vector<std::vector<std::string>>& commands);
+  // A pipeline: Append queues commands, Read sends them and reads `count` replies into `replies`.
+  // Both throw RedisUnavailable on a connection fault, after which the connection is broken and
+  // must be dropped.
+  void Append(const std::vector<std::string>& command);
+  void Read(size_t count, std::vector<RedisReply>& replies);
 
  private:
-  void Append(const std::vector<std::string>& command);
-
   redisContext* context_ = nullptr;
 };
 

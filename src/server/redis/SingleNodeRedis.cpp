@@ -23,30 +23,41 @@ void SingleNodeRedis::GiveBack(std::unique_ptr<RedisConnection> connection) {
   idle_.push_back(std::move(connection));
 }
 
-std::vector<RedisReply> SingleNodeRedis::Run(std::string_view,
-                                             const std::vector<std::vector<std::string>>& commands,
-                                             int replicaAcks) {
-  const std::vector<std::vector<std::string>>* toSend = &commands;
-  std::vector<std::vector<std::string>> withWait;
-  if (replicaAcks > 0) {
-    withWait = commands;
-    withWait.push_back({"WAIT", std::to_string(replicaAcks), "100"});
-    toSend = &withWait;
+std::vector<RedisReply> SingleNodeRedis::Pipeline(const std::vector<const Commands*>& groups,
+                                                  int replicaAcks) {
+  size_t commandCount = 0;
+  for (const Commands* group : groups) {
+    commandCount += group->size();
   }
-  std::unique_ptr<RedisConnection> connection = Borrow();
+  const std::vector<std::string> wait = {"WAIT", std::to_string(replicaAcks), "100"};
   std::vector<RedisReply> replies;
+  replies.reserve(commandCount + 1);
+  const auto send = [&](RedisConnection& connection) {
+    replies.clear();
+    for (const Commands* group : groups) {
+      for (const auto& command : *group) {
+        connection.Append(command);
+      }
+    }
+    if (replicaAcks > 0) {
+      connection.Append(wait);
+    }
+    connection.Read(commandCount + (replicaAcks > 0 ? 1 : 0), replies);
+  };
+
+  std::unique_ptr<RedisConnection> connection = Borrow();
   if (connection != nullptr) {
     try {
-      replies = connection->Pipeline(*toSend);
+      send(*connection);
     } catch (const RedisUnavailable&) {
       // An idle connection may have died with a Redis that restarted since: one more try on a
-      // fresh one. Every command the server sends may safely run twice.
+      // fresh one. The server's commands may run twice; at worst a limit counts one more.
       connection.reset();
     }
   }
   if (connection == nullptr) {
     connection = std::make_unique<RedisConnection>(endpoint_);
-    replies = connection->Pipeline(*toSend);
+    send(*connection);
   }
   GiveBack(std::move(connection));
   if (replicaAcks > 0) {
@@ -59,10 +70,33 @@ std::vector<RedisReply> SingleNodeRedis::Run(std::string_view,
   return replies;
 }
 
+std::vector<RedisReply> SingleNodeRedis::Run(std::string_view,
+                                             const std::vector<std::vector<std::string>>& commands,
+                                             int replicaAcks) {
+  return Pipeline({&commands}, replicaAcks);
+}
+
+std::vector<std::vector<RedisReply>> SingleNodeRedis::RunBatches(
+    const std::vector<RedisBatch>& batches, int replicaAcks) {
+  std::vector<const Commands*> groups;
+  groups.reserve(batches.size());
+  for (const RedisBatch& batch : batches) {
+    groups.push_back(&batch.commands);
+  }
+  std::vector<RedisReply> all = Pipeline(groups, replicaAcks);
+  std::vector<std::vector<RedisReply>> replies(batches.size());
+  auto next = all.begin();
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const auto end = next + static_cast<std::ptrdiff_t>(batches[i].commands.size());
+    replies[i].assign(std::make_move_iterator(next), std::make_move_iterator(end));
+    next = end;
+  }
+  return replies;
+}
+
 bool SingleNodeRedis::Healthy() {
   try {
-    const auto replies = Run("", {{"PING"}});
-    return !replies.front().IsError();
+    return !Run("", {{"PING"}}).front().IsError();
   } catch (const RedisUnavailable&) {
     return false;
   }

@@ -12,7 +12,8 @@ namespace rollway::server {
 
 // One Redis node through hiredis. Each call borrows a connection from a pool that grows to the
 // number of threads calling at once; a connection that failed is dropped and the next call makes
-// a new one, so the client recovers by itself when Redis comes back.
+// a new one, so the client recovers by itself when Redis comes back. Every key lives on the one
+// node, so RunBatches sends all its batches in one round trip.
 class SingleNodeRedis final : public RedisClient {
  public:
   explicit SingleNodeRedis(RedisEndpoint endpoint);
@@ -20,9 +21,14 @@ class SingleNodeRedis final : public RedisClient {
   std::vector<RedisReply> Run(std::string_view slotKey,
                               const std::vector<std::vector<std::string>>& commands,
                               int replicaAcks = 0) override;
+  std::vector<std::vector<RedisReply>> RunBatches(const std::vector<RedisBatch>& batches,
+                                                  int replicaAcks = 0) override;
   bool Healthy() override;
 
  private:
+  using Commands = std::vector<std::vector<std::string>>;
+  // Runs every group of commands in one pipeline and answers their replies in one list.
+  std::vector<RedisReply> Pipeline(const std::vector<const Commands*>& groups, int replicaAcks);
   std::unique_ptr<RedisConnection> Borrow();
   void GiveBack(std::unique_ptr<RedisConnection> connection);
 
