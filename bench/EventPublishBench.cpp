@@ -21,7 +21,8 @@ class Subscriber : public Component {
 void PublishToTen(benchmark::State& state, const std::shared_ptr<LogSink>& sink) {
   const auto folder = std::filesystem::temp_directory_path() / "rollway-bench-publish";
   std::filesystem::create_directories(folder);
-  Engine engine(std::make_unique<SqlitePreferences>(folder / "preferences.sqlite"), 1);
+  Engine engine(std::make_unique<SqlitePreferences>(folder / "preferences.sqlite"),
+                std::make_unique<LocalServices>(std::nullopt, LocalServiceOptions{}), 1);
   Event event;
   std::vector<Subscriber*> subscribers;
   for (int i = 0; i < 10; ++i) {

@@ -9,11 +9,11 @@
 namespace rollway::bench {
 RunningGame::RunningGame(std::uint32_t seed, Player player) {
   engine_ = std::make_unique<Engine>(
-      std::make_unique<SqlitePreferences>(folder_.Path() / kPreferencesFileName), seed);
+      std::make_unique<SqlitePreferences>(folder_.Path() / kPreferencesFileName),
+      std::make_unique<LocalServices>(std::nullopt, LocalServiceOptions{}), seed);
   engine_->AttachTouch(touch_);
   engine_->OnInput([this] { touch_.BeginFrame(); });
-  engine_->OnEndOfFrame(
-      [this] { particles_.Step(engine_->GetScene(), engine_->GetClock().DeltaTime()); });
+  particles_.StepEachFrame(*engine_);
   ImmortalVariables::isLevelRestarted = true;
   engine_->LoadScene(BuildSceneZero);
   if (player == Player::Bot) {

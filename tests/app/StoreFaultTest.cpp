@@ -60,7 +60,8 @@ TEST(StoreFaultTest, AFullDiskLosesNothingAndSavesOnceThereIsRoomAgain) {
 
   int stars = 1;
   {
-    Engine engine(std::make_unique<SqlitePreferences>(file), 1);
+    Engine engine(std::make_unique<SqlitePreferences>(file),
+                  std::make_unique<LocalServices>(std::nullopt, LocalServiceOptions{}), 1);
     engine.LoadScene(BuildSceneZero);
     const auto frames = [&](int count) {
       for (int i = 0; i < count; ++i) engine.RunFrame(1.0f / 60.0f);

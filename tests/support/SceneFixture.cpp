@@ -17,7 +17,6 @@ void SceneFixture::TearDown() { engine_.reset(); }
 
 void SceneFixture::Relaunch() {
   engine_.reset();
-  engine_ = std::make_unique<Engine>(OpenPreferences(), 1);
   UseServices({});
 }
 
@@ -27,7 +26,9 @@ std::unique_ptr<Preferences> SceneFixture::OpenPreferences() {
 
 void SceneFixture::UseServices(LocalServiceOptions options) {
   options.debug = &serviceDebug_;
-  engine_->UseLocalServices(std::make_unique<LocalServices>(folder_.Path(), options));
+  engine_.reset();
+  engine_ = std::make_unique<Engine>(OpenPreferences(),
+                                     std::make_unique<LocalServices>(folder_.Path(), options), 1);
 }
 
 void SceneFixture::RunFrames(int count, float realDelta) {

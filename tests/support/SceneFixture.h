@@ -33,7 +33,7 @@ class SceneFixture : public ::testing::Test {
   void RunFrames(int count, float realDelta = kFrame);
   // A new engine on the same data folder, as the next launch of the game.
   void Relaunch();
-  // Outside-service layers set up otherwise, on the same data folder; before LoadScene.
+  // A new engine on the same data folder whose outside-service layers are set up otherwise.
   void UseServices(LocalServiceOptions options);
   LocalServices& Layers() { return engine_->GetLocalServices(); }
   // What the game-services layer wrote to its own debug output.

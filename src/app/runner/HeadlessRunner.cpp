@@ -76,19 +76,19 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
   std::vector<std::string> captureFailures;
   try {
     Engine engine(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
+                  std::make_unique<LocalServices>(
+                      dataDir, LocalServiceOptions{.signInSucceeds = !options.signInFails,
+                                                   .analyticsStatus = options.analyticsStatus,
+                                                   .debug = &std::cerr}),
                   options.seed);
     // Frames are rendered only for captures: the script's and the game's own.
     PngScreenCapture capture(dataDir);
     CaptureRenderer captureRenderer(engine, capture);
     ParticleSimulator particles;
     engine.GetServices().capture = &capture;
-    engine.UseLocalServices(std::make_unique<LocalServices>(
-        dataDir, LocalServiceOptions{.signInSucceeds = !options.signInFails,
-                                     .analyticsStatus = options.analyticsStatus,
-                                     .debug = &std::cerr}));
     engine.GetScreen() =
         Screen{static_cast<float>(options.width), static_cast<float>(options.height)};
-    engine.OnEndOfFrame([&] { particles.Step(engine.GetScene(), engine.GetClock().DeltaTime()); });
+    particles.StepEachFrame(engine);
     if (watcher) engine.OnEndOfFrame([&] { watcher(engine); });
     engine.OnRender([&] { captureRenderer.RenderIfCapturing(); });
     if (options.sound && UseSoundDevice(engine, errors)) KeepRealTime(engine, options.dt);

@@ -34,9 +34,10 @@ const std::filesystem::path& Ready(const DataFolder& folder) {
 BrowserGame::BrowserGame(std::uint32_t seed)
     : data_(kDataFolder),
       window_(WindowOptions{}),
-      engine_(std::make_unique<BrowserPreferences>(), seed),
+      engine_(std::make_unique<BrowserPreferences>(),
+              std::make_unique<LocalServices>(Ready(data_), LocalServiceOptions{}), seed),
       shareSheet_(engine_.GetNotices()),
-      play_(engine_, window_.IsGles(), Ready(data_),
+      play_(engine_, window_.IsGles(), data_.Path(),
             [this](const std::vector<std::filesystem::path>&) {
               if (!shown_) TellPageFirstFrame();
               shown_ = true;
@@ -44,7 +45,6 @@ BrowserGame::BrowserGame(std::uint32_t seed)
   Notices& notices = engine_.GetNotices();
   static_cast<BrowserPreferences&>(engine_.GetPreferences())
       .OnProblem([&notices](const std::string& problem) { notices.Post(problem); });
-  engine_.UseLocalServices(std::make_unique<LocalServices>(data_.Path(), LocalServiceOptions{}));
   engine_.GetServices().network = &network_;
   engine_.GetServices().shareSheet = &shareSheet_;
   play_.FitScreen(window_.DrawableSize());

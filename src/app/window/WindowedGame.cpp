@@ -89,6 +89,7 @@ class GameWindow {
         frameLog_(frameLog),
         window_(OpenAs(WindowPlacement::Load(placementFile_))),
         engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
+                std::make_unique<LocalServices>(dataDir, LocalServiceOptions{}),
                 std::random_device{}()),
         play_(engine_, window_.IsGles(), dataDir,
               [this](const std::vector<std::filesystem::path>& written) {
@@ -102,7 +103,6 @@ class GameWindow {
             engine_.GetNotices(), pictures_, [this] { return sharedNames_.Next(LocalNow()); },
             CopyToSdlClipboard) {
     window_.SetIcon(DrawWindowIcon(kIconSize), kIconSize, kIconSize);
-    engine_.UseLocalServices(std::make_unique<LocalServices>(dataDir, LocalServiceOptions{}));
     engine_.GetServices().shareSheet = &shareSheet_;
     play_.FitScreen(window_.DrawableSize());
     // The game's own colour while the scene is built, instead of an empty window.

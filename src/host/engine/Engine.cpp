@@ -6,8 +6,9 @@
 
 namespace rollway {
 
-Engine::Engine(std::unique_ptr<Preferences> preferences, std::uint32_t seed)
-    : random_(seed), preferences_(std::move(preferences)) {
+Engine::Engine(std::unique_ptr<Preferences> preferences, std::unique_ptr<LocalServices> services,
+               std::uint32_t seed)
+    : random_(seed), preferences_(std::move(preferences)), localServices_(std::move(services)) {
   services_.clock = &clock_;
   services_.scheduler = &scheduler_;
   services_.random = &random_;
@@ -16,7 +17,7 @@ Engine::Engine(std::unique_ptr<Preferences> preferences, std::uint32_t seed)
   services_.screen = &screen_;
   services_.network = &network_;
   services_.notices = &notices_;
-  UseLocalServices(std::make_unique<LocalServices>(std::nullopt, LocalServiceOptions{}));
+  localServices_->Attach(services_);
   scene_ = std::make_unique<Scene>(services_);
   physics_ = std::make_unique<BulletWorld>(*scene_);
   services_.physics = physics_.get();
@@ -31,11 +32,6 @@ Engine::~Engine() {
 void Engine::SetAudio(std::unique_ptr<AudioSystem> audio) {
   audio_ = std::move(audio);
   services_.audio = audio_.get();
-}
-
-void Engine::UseLocalServices(std::unique_ptr<LocalServices> services) {
-  localServices_ = std::move(services);
-  localServices_->Attach(services_);
 }
 
 void Engine::LoadScene(Scene::Builder builder) {

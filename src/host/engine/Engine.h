@@ -30,7 +30,9 @@ class Engine {
   // Posted once, the first time the store cannot write; it keeps the values and tries again.
   static constexpr const char* kCannotSaveNotice = "Progress cannot be saved";
 
-  Engine(std::unique_ptr<Preferences> preferences, std::uint32_t seed);
+  // The program hands in the outside-service layers it plays with.
+  Engine(std::unique_ptr<Preferences> preferences, std::unique_ptr<LocalServices> services,
+         std::uint32_t seed);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -47,10 +49,7 @@ class Engine {
   Screen& GetScreen() { return screen_; }
   SystemNetwork& GetNetwork() { return network_; }
   Notices& GetNotices() { return notices_; }
-  // The outside-service layers; by default with a leaderboard in memory and no data folder.
   LocalServices& GetLocalServices() { return *localServices_; }
-  // Replaces them; before LoadScene.
-  void UseLocalServices(std::unique_ptr<LocalServices> services);
   // The UI toolkit's input, once a touch source is attached.
   UiInput* GetUiInput() { return uiInput_.get(); }
 

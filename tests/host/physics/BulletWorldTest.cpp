@@ -88,7 +88,8 @@ class BulletWorldTest : public ::testing::Test {
   void Relaunch() {
     engine_.reset();
     engine_ = std::make_unique<Engine>(
-        std::make_unique<SqlitePreferences>(folder_.Path() / "prefs.db"), 1);
+        std::make_unique<SqlitePreferences>(folder_.Path() / "prefs.db"),
+        std::make_unique<LocalServices>(std::nullopt, LocalServiceOptions{}), 1);
   }
 
   Scene& GetScene() { return engine_->GetScene(); }
