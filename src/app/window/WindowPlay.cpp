@@ -12,8 +12,7 @@ WindowPlay::WindowPlay(Engine& engine, bool gles, std::filesystem::path captureF
   engine_.AttachTouch(touch_);
   engine_.GetServices().capture = &capture_;
   engine_.OnInput([this] { touch_.BeginFrame(engine_.GetClock().RealDeltaTime()); });
-  engine_.OnEndOfFrame(
-      [this] { particles_.Step(engine_.GetScene(), engine_.GetClock().DeltaTime()); });
+  particles_.StepEachFrame(engine_);
   engine_.OnRender([this, after = std::move(afterRender)] {
     const Screen& screen = engine_.GetScreen();
     renderer_.Render(engine_.GetScene(), screen);

@@ -2,10 +2,15 @@
 
 #include <algorithm>
 
+#include "host/engine/Engine.h"
 #include "platform/ParticleSystem.h"
 #include "platform/Scene.h"
 
 namespace rollway {
+
+void ParticleSimulator::StepEachFrame(Engine& engine) {
+  engine.OnEndOfFrame([this, &engine] { Step(engine.GetScene(), engine.GetClock().DeltaTime()); });
+}
 
 float ParticleSimulator::Between(float a, float b) {
   return a + (b - a) * std::uniform_real_distribution<float>(0.0f, 1.0f)(random_);

@@ -4,6 +4,7 @@
 
 namespace rollway {
 
+class Engine;
 class Scene;
 class ParticleSystem;
 
@@ -11,6 +12,8 @@ class ParticleSystem;
 // keeps the game's draws, and so a seeded run, the same with or without particles.
 class ParticleSimulator {
  public:
+  // Steps the particles at the end of each of the engine's frames, for as long as both live.
+  void StepEachFrame(Engine& engine);
   void Step(const Scene& scene, float deltaTime);
 
  private:
