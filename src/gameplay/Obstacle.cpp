@@ -8,6 +8,7 @@
 #include "platform/GameObject.h"
 #include "platform/MeshFilter.h"
 #include "platform/Preferences.h"
+#include "store/SkinAt.h"
 
 namespace rollway {
 
@@ -25,8 +26,9 @@ void Obstacle::OnDestroy() {
 void Obstacle::ChangeSkin() {
   const std::int32_t skin = Prefs().GetInt(PrefsManager::SKIN_OBSTACLE, 0);
   // The stored number comes from disk: one outside the list, negative included, is ignored.
-  if (meshes.empty() || skin < 0 || static_cast<std::size_t>(skin) >= meshes.size()) return;
-  if (auto* filter = Object().GetComponent<MeshFilter>()) filter->mesh = meshes[skin];
+  MeshPtr mesh = SkinAt(meshes, skin);
+  if (!mesh) return;
+  if (auto* filter = Object().GetComponent<MeshFilter>()) filter->mesh = std::move(mesh);
 }
 
 void Obstacle::OnContactBegin(const Contact& other) {

@@ -10,6 +10,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/RigidBody.h"
 #include "platform/TextForm.h"
+#include "store/SkinAt.h"
 
 namespace rollway {
 
@@ -69,8 +70,9 @@ void PlayerManager::Respawn() {
 
 void PlayerManager::ChangeSkin(std::int32_t id) {
   // The id comes from the stored choice: one outside the list is ignored.
-  if (id < 0 || static_cast<std::size_t>(id) >= skins.size()) return;
-  if (auto* renderer = Object().GetComponent<MeshRenderer>()) renderer->material = skins[id];
+  MaterialPtr skin = SkinAt(skins, id);
+  if (!skin) return;
+  if (auto* renderer = Object().GetComponent<MeshRenderer>()) renderer->material = std::move(skin);
 }
 
 void PlayerManager::OnContactBegin(const Contact& other) {

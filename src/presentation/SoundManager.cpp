@@ -11,6 +11,7 @@
 #include "platform/Preferences.h"
 #include "platform/Services.h"
 #include "platform/TextForm.h"
+#include "store/SkinAt.h"
 
 namespace rollway {
 
@@ -66,8 +67,7 @@ void SoundManager::PlaySoundHit() { audioSourceFX->PlayOneShot(hit); }
 void SoundManager::ChangeAmbient() {
   const std::int32_t index = Prefs().GetInt(PrefsManager::AMBIENT, 0);
   // A stored index that names no clip (a damaged or foreign store) keeps the current music.
-  if (index < 0 || static_cast<std::size_t>(index) >= ambient.size()) return;
-  audioSourceAmbient->clip = ambient[static_cast<std::size_t>(index)];
+  if (AudioClipPtr clip = SkinAt(ambient, index)) audioSourceAmbient->clip = std::move(clip);
 }
 
 void SoundManager::PlayAmbient() { StartTask(StartAmbient()); }

@@ -11,15 +11,12 @@
 #include "platform/TextForm.h"
 #include "platform/Toggle.h"
 #include "progress/StarManager.h"
+#include "store/SkinAt.h"
 
 namespace rollway {
 namespace {
 
 constexpr std::string_view kPrice = "Price";
-
-bool Holds(const std::vector<GameObject*>& items, std::int32_t id) {
-  return id >= 0 && static_cast<std::size_t>(id) < items.size();
-}
 
 }  // namespace
 
@@ -68,8 +65,9 @@ void StoreManager::OnFrame() {
 }
 
 void StoreManager::Choose(const Category& category, std::int32_t id) {
-  if (!Holds(category.items, id)) return;
-  GameObject& item = *category.items[static_cast<std::size_t>(id)];
+  GameObject* chosen = SkinAt(category.items, id);
+  if (chosen == nullptr) return;
+  GameObject& item = *chosen;
   if (item.GetComponent<Toggle>() == nullptr) return;
   if (!category.flagPricedOnly || item.FindChild(kPrice) != nullptr) Prefs().SetInt(item.Name(), 1);
   Prefs().SetInt(category.key, id);
