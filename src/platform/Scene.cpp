@@ -78,8 +78,15 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
   return copy;
 }
 
+void Scene::Watch(SceneWatcher* watcher) {
+  watcher_ = watcher;
+  if (watcher_ == nullptr) return;
+  for (Component* component : components_) watcher_->Joined(*component);
+}
+
 void Scene::Register(Component& component) {
   components_.push_back(&component);
+  if (watcher_ != nullptr) watcher_->Joined(component);
   const std::uint8_t hooks = component.type_->hooks;
   if ((hooks & kPhysicsStepHook) != 0) stepHooked_.push_back(&component);
   if ((hooks & kFrameHook) != 0) frameHooked_.push_back(&component);
@@ -259,6 +266,11 @@ void Scene::DestroyPending() {
     }
   }
   const auto onFreedObject = [](Component* c) { return c->Object().destroyed_; };
+  if (watcher_ != nullptr) {
+    for (Component* component : components_) {
+      if (onFreedObject(component)) watcher_->Leaving(*component);
+    }
+  }
   std::erase_if(components_, onFreedObject);
   for (auto* hooked : {&stepHooked_, &frameHooked_, &afterFrameHooked_}) {
     std::erase_if(*hooked, onFreedObject);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/SceneWatcher.h"
 
 namespace rollway {
 
@@ -69,6 +70,8 @@ class Scene {
   std::vector<T*> FindComponents() const;
   // In the order they were made.
   const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+  // One watcher at a time (nullptr for none); it is told at once of the components already here.
+  void Watch(SceneWatcher* watcher);
 
   // Frame-loop phases, host only.
   void RunPhysicsStepHooks();
@@ -91,6 +94,7 @@ class Scene {
   void ForEachLive(const std::vector<Component*>& hooked, Hook hook);
 
   Services& services_;
+  SceneWatcher* watcher_ = nullptr;
   Builder builder_;
   int deferCreation_ = 0;  // while building or copying, creation hooks wait
   bool reloadRequested_ = false;

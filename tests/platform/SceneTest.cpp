@@ -120,6 +120,40 @@ TEST_F(SceneTest, ReloadKeepsSurvivorsAndBuildsTheRestAgain) {
   EXPECT_NE(GetScene().Find("Keeper"), nullptr);
 }
 
+// Notes the objects whose components join or leave the scene, as a watcher sees them.
+class WatchJournal : public SceneWatcher {
+ public:
+  explicit WatchJournal(Journal& journal) : journal_(journal) {}
+  void Joined(Component& component) override { Note("joined ", component); }
+  void Leaving(Component& component) override { Note("leaving ", component); }
+
+ private:
+  void Note(const std::string& what, Component& component) {
+    journal_.push_back(what + component.Object().Name() +
+                       (component.Object().IsDestroyed() ? " (destroyed)" : ""));
+  }
+  Journal& journal_;
+};
+
+TEST_F(SceneTest, AWatcherFollowsComponentsInTheScenesOrderFromWhereverItStarts) {
+  GetEngine().LoadScene([&](Scene& scene) { Recorder(scene, "Old"); });
+  journal_.clear();
+  WatchJournal watcher(journal_);
+  GetScene().Watch(&watcher);
+  EXPECT_EQ(journal_, (Journal{"joined Old"})) << "told of what was already there";
+  Recorder(GetScene(), "New");
+  EXPECT_EQ(journal_, (Journal{"joined Old", "joined New"}));
+  GetScene().Destroy(*GetScene().Find("Old"));
+  RunFrames(1);
+  const Journal end(journal_.end() - 2, journal_.end());
+  EXPECT_EQ(end, (Journal{"Old.OnDestroy", "leaving Old (destroyed)"}));
+  GetScene().Watch(nullptr);
+  journal_.clear();
+  GetScene().Destroy(*GetScene().Find("New"));
+  RunFrames(1);
+  EXPECT_EQ(journal_.back(), "New.OnDestroy") << "no watcher, no calls";
+}
+
 TEST_F(SceneTest, DisabledComponentsAndInactiveObjectsGetNoFrameHooks) {
   HookRecorder* disabled = nullptr;
   GameObject* inactiveParent = nullptr;

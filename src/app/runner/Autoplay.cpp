@@ -4,11 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "gameplay/InputManager.h"
-#include "gameplay/Obstacle.h"
-#include "gameplay/PlayerManager.h"
 #include "gameplay/Rotation.h"
-#include "gameplay/Star.h"
 #include "gameplay/Transformation.h"
 #include "host/engine/Engine.h"
 #include "host/input/ScriptedTouchInput.h"
@@ -17,7 +13,6 @@
 #include "platform/Collider.h"
 #include "platform/MathUtil.h"
 #include "platform/RigidBody.h"
-#include "presentation/UIManager.h"
 
 namespace rollway {
 namespace {
@@ -69,30 +64,52 @@ Hazard HazardOf(const Obstacle& obstacle, const Collider& solid) {
 
 }  // namespace
 
+Autoplay::Autoplay(Engine& engine, ScriptedTouchInput& touch, bool continueAfterGameOver)
+    : engine_(engine), touch_(touch), continueAfterGameOver_(continueAfterGameOver) {
+  engine_.GetScene().Watch(this);
+}
+
+Autoplay::~Autoplay() { engine_.GetScene().Watch(nullptr); }
+
+void Autoplay::Joined(Component& component) {
+  players_.Joined(component);
+  inputs_.Joined(component);
+  menus_.Joined(component);
+  obstacles_.Joined(component);
+  stars_.Joined(component);
+}
+
+void Autoplay::Leaving(Component& component) {
+  players_.Leaving(component);
+  inputs_.Leaving(component);
+  menus_.Leaving(component);
+  obstacles_.Leaving(component);
+  stars_.Leaving(component);
+}
+
 std::optional<Autoplay::Plan> Autoplay::Look() const {
-  const Scene& scene = engine_.GetScene();
-  const auto* player = scene.FindComponent<PlayerManager>();
+  const auto* player = players_.FirstLive();
   if (player == nullptr) return {};
   const Vector3 ball = player->Object().Position();
   const float speed = std::max(4.0f, player->Object().GetComponent<RigidBody>()->Velocity().z);
   const float horizon = speed * 1.6f + 4.0f;
 
   std::vector<Hazard> hazards;
-  for (const Obstacle* obstacle : scene.FindComponents<Obstacle>()) {
-    const Collider* solid = SolidOf(obstacle->Object());
-    if (!obstacle->IsLive() || solid == nullptr) continue;
-    const Hazard hazard = HazardOf(*obstacle, *solid);
+  obstacles_.ForEachLive([&](const Obstacle& obstacle) {
+    const Collider* solid = SolidOf(obstacle.Object());
+    if (!obstacle.IsLive() || solid == nullptr) return;
+    const Hazard hazard = HazardOf(obstacle, *solid);
     const bool hidden = hazard.top < 0.0f;
-    if (hidden || hazard.farZ < ball.z - 0.6f || hazard.nearZ > ball.z + horizon) continue;
+    if (hidden || hazard.farZ < ball.z - 0.6f || hazard.nearZ > ball.z + horizon) return;
     hazards.push_back(hazard);
-  }
+  });
   // The stars within reach, gathered once for every candidate x below.
   std::vector<Vector3> stars;
-  for (const Star* star : scene.FindComponents<Star>()) {
-    if (!star->IsLive() || star->IsTaken()) continue;
-    const Vector3 p = star->Object().Position();
+  stars_.ForEachLive([&](const Star& star) {
+    if (!star.IsLive() || star.IsTaken()) return;
+    const Vector3 p = star.Object().Position();
     if (p.z > ball.z && p.z < ball.z + horizon && p.y < 1.5f) stars.push_back(p);
-  }
+  });
 
   float bestX = ball.x;
   float bestCost = std::numeric_limits<float>::max();
@@ -127,9 +144,8 @@ std::optional<Autoplay::Plan> Autoplay::Look() const {
 }
 
 void Autoplay::Steer(const Plan& plan) {
-  const Scene& scene = engine_.GetScene();
-  const auto* player = scene.FindComponent<PlayerManager>();
-  const auto* input = scene.FindComponent<InputManager>();
+  const auto* player = players_.FirstLive();
+  const auto* input = inputs_.FirstLive();
   const auto* body = player->Object().GetComponent<RigidBody>();
   if (!fingerDown_) {
     touch_.Began(engine_.GetScreen().TouchCentre());
@@ -159,9 +175,8 @@ void Autoplay::Steer(const Plan& plan) {
 
 void Autoplay::BeforeFrame() {
   if (touch_.Queued() > 0) return;
-  Scene& scene = engine_.GetScene();
   if (engine_.GetClock().TimeScale() == 0.0f) {
-    const auto* ui = scene.FindComponent<UIManager>();
+    const auto* ui = menus_.FirstLive();
     if (fingerDown_) {
       touch_.Ended();
       fingerDown_ = false;
