@@ -1,0 +1,359 @@
+#include "host/physics/BodySync.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "host/physics/BulletBody.h"
+#include "host/physics/BulletConversions.h"
+#include "host/physics/BulletWorld.h"
+#include "platform/Collider.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/RigidBody.h"
+#include "platform/Scene.h"
+
+namespace rollway {
+namespace {
+
+// Collision filter groups. Solids that physics does not move never need each other; every
+// other pairing is wanted, and a static trigger meets static and kinematic colliders too.
+constexpr int kDynamicGroup = 1;  // solid or trigger
+constexpr int kStaticSolidGroup = 2;
+constexpr int kKinematicSolidGroup = 4;
+constexpr int kTriggerGroup = 8;  // static or kinematic
+constexpr int kAllGroups = kDynamicGroup | kStaticSolidGroup | kKinematicSolidGroup | kTriggerGroup;
+
+// Below this a shape degenerates; Bullet wants some volume.
+constexpr float kMinExtent = 1e-3f;
+constexpr float kMinMass = 1e-3f;
+// Bullet's default box margin, made smaller for thinner boxes: the margin lies inside the box.
+constexpr float kBoxMargin = 0.04f;
+// Continuous collision starts when a step moves a body by more than this share of the largest
+// sphere inside it; the swept sphere is a little smaller than that sphere, so that it does not
+// catch the surfaces the body rests on.
+constexpr float kCcdThresholdShare = 0.5f;
+constexpr float kCcdSphereShare = 0.9f;
+
+float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
+
+BodySync::BodySync(Scene& scene, btDiscreteDynamicsWorld& world, std::function<void(int)> leaves)
+    : scene_(scene), world_(world), leaves_(std::move(leaves)) {}
+
+BodySync::~BodySync() {
+  for (const auto& body : bodies_) world_.removeRigidBody(body->rigid.get());
+}
+
+void BodySync::Sync() {
+  ++syncCount_;
+  if (scene_.ComponentChanges() != candidatesVersion_) {
+    // The objects with a collider, in the scene's order, which the bodies' ids follow.
+    candidatesVersion_ = scene_.ComponentChanges();
+    candidates_.clear();
+    for (const auto& object : scene_.Objects()) {
+      const auto& components = object->Components();
+      if (std::ranges::any_of(components,
+                              [](const auto& c) { return ComponentCast<Collider>(c.get()); })) {
+        candidates_.push_back(object.get());
+      }
+    }
+  }
+  for (GameObject* object : candidates_) {
+    if (object->InPlay()) SyncObject(*object);
+  }
+  RemoveIf([this](const BulletBody& body) { return body.seen != syncCount_; });
+}
+
+void BodySync::SyncObject(GameObject& object) {
+  colliderScratch_.clear();
+  RigidBody* rigidBody = nullptr;
+  for (const auto& component : object.Components()) {
+    if (auto* collider = ComponentCast<Collider>(component.get())) {
+      if (collider->Enabled()) colliderScratch_.push_back(collider);
+    } else if (rigidBody == nullptr) {
+      rigidBody = ComponentCast<RigidBody>(component.get());
+    }
+  }
+  if (colliderScratch_.empty()) return;
+  if (rigidBody != nullptr) {
+    if (!rigidBody->Enabled()) return;
+    if (colliderScratch_.size() > 1 && !warnedExtraColliders_) {
+      warnedExtraColliders_ = true;
+      Log::Error("Physics: a rigid body takes its object's first collider only; \"" +
+                 object.Name() + "\" has more");
+    }
+    colliderScratch_.resize(1);
+  }
+  for (Collider* collider : colliderScratch_) {
+    const auto found = byCollider_.find(collider);
+    Refresh(found != byCollider_.end() ? *found->second : Create(*collider), *collider, rigidBody);
+  }
+}
+
+BulletBody& BodySync::Create(Collider& collider) {
+  auto body = std::make_unique<BulletBody>();
+  body->id = ++lastId_;
+  body->collider = &collider;
+  body->objectSerial = collider.Object().Serial();
+  byCollider_.emplace(&collider, body.get());
+  bodies_.push_back(std::move(body));
+  return *bodies_.back();
+}
+
+void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBody) {
+  body.seen = syncCount_;
+  if (body.rigidBody != rigidBody) {
+    if (body.rigidBody != nullptr) byRigidBody_.erase(body.rigidBody);
+    if (rigidBody != nullptr) byRigidBody_[rigidBody] = &body;
+    body.rigidBody = rigidBody;
+  }
+  const BodyKind kind = rigidBody == nullptr     ? BodyKind::Static
+                        : rigidBody->isKinematic ? BodyKind::Kinematic
+                                                 : BodyKind::Dynamic;
+
+  const GameObject::Pose pose = collider.Object().WorldPose();
+  const Vector3 position = pose.position;
+  // As Collider::WorldRotation has it.
+  const Quaternion rotation = collider.keepsWorldAxes ? Quaternion::Identity() : pose.rotation;
+  const Vector3 scale = pose.scale;
+
+  Vector3 dims;
+  float inscribed = 0.0f;
+  if (collider.shape == ColliderShape::Sphere) {
+    const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    inscribed = std::max(std::abs(collider.radius) * largest, kMinExtent);
+    dims = {inscribed, inscribed, inscribed};
+  } else {
+    dims = {std::max(std::abs(collider.size.x * scale.x) * 0.5f, kMinExtent),
+            std::max(std::abs(collider.size.y * scale.y) * 0.5f, kMinExtent),
+            std::max(std::abs(collider.size.z * scale.z) * 0.5f, kMinExtent)};
+    inscribed = std::min({dims.x, dims.y, dims.z});
+  }
+
+  const bool fresh = body.rigid == nullptr;
+  const bool reshaped = fresh || collider.shape != body.shapeType || dims != body.dims;
+  const bool rekinded = fresh || kind != body.kind || collider.isTrigger != body.trigger;
+  std::unique_ptr<btCollisionShape> retired;  // the body holds it until rebuilt
+  if (reshaped) {
+    retired = std::move(body.shape);
+    body.shapeType = collider.shape;
+    body.dims = dims;
+    body.inscribed = inscribed;
+    if (collider.shape == ColliderShape::Sphere) {
+      body.shape = std::make_unique<btSphereShape>(dims.x);
+    } else {
+      auto box = std::make_unique<btBoxShape>(ToBullet(dims));
+      box->setMargin(std::min(kBoxMargin, inscribed * 0.5f));
+      body.shape = std::move(box);
+    }
+  }
+  // A sphere about its own centre is the same however it is turned: a spinning star that
+  // physics does not move stays where it was, and its contacts with it.
+  const bool turnIsAMove = collider.shape != ColliderShape::Sphere || kind == BodyKind::Dynamic ||
+                           collider.center != Vector3::Zero();
+  const bool moved = rekinded || reshaped || position != body.position ||
+                     (turnIsAMove && rotation != body.rotation) || scale != body.scale ||
+                     collider.center != body.center;
+  btTransform placed = btTransform::getIdentity();
+  if (moved) {
+    placed = btTransform(ToBullet(rotation),
+                         ToBullet(position + rotation.Rotate(Multiply(scale, collider.center))));
+    body.position = position;
+    body.rotation = rotation;
+    body.scale = scale;
+    body.center = collider.center;
+  }
+  if (reshaped || rekinded) Rebuild(body, kind, collider.isTrigger, placed);
+
+  btRigidBody& rigid = *body.rigid;
+  rigid.setFriction(collider.friction);
+  rigid.setRestitution(collider.restitution);
+
+  body.movedByCode = moved && !fresh;
+  body.still = kind != BodyKind::Dynamic && !moved;
+  switch (kind) {
+    case BodyKind::Static:
+      body.sweep = false;
+      if (moved) {
+        rigid.setWorldTransform(placed);
+        rigid.setInterpolationWorldTransform(placed);
+        world_.updateSingleAabb(&rigid);
+      }
+      break;
+    case BodyKind::Kinematic:
+      // Bullet gives a kinematic body the velocity of its move, so it is a motion, swept.
+      body.sweepFrom = rigid.getWorldTransform();
+      body.sweep = !fresh;
+      if (moved) {
+        rigid.setWorldTransform(placed);
+        if (rekinded) rigid.setInterpolationWorldTransform(placed);
+      }
+      break;
+    case BodyKind::Dynamic: {
+      if (moved) rigid.setCenterOfMassTransform(placed);  // a teleport: keeps the velocity
+      const float mass = std::max(rigidBody->mass, kMinMass);
+      if (mass != body.mass) SetMass(body, mass);
+      rigid.setDamping(Clamp01(rigidBody->drag), Clamp01(rigidBody->angularDrag));
+      rigid.setGravity(rigidBody->useGravity ? btVector3(0.0f, BulletWorld::kGravity, 0.0f)
+                                             : btVector3(0.0f, 0.0f, 0.0f));
+      const bool ccd = rigidBody->continuousCollision;
+      rigid.setCcdMotionThreshold(ccd ? body.inscribed * kCcdThresholdShare : 0.0f);
+      rigid.setCcdSweptSphereRadius(ccd ? body.inscribed * kCcdSphereShare : 0.0f);
+      if (!body.pendingForce.isZero()) {
+        rigid.applyCentralForce(body.pendingForce);
+        body.pendingForce.setZero();
+      }
+      body.sweepFrom = rigid.getWorldTransform();
+      body.sweep = true;
+      break;
+    }
+  }
+}
+
+void BodySync::Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTransform& placed) {
+  if (body.rigid == nullptr) {
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, body.shape.get());
+    info.m_startWorldTransform = placed;
+    body.rigid = std::make_unique<btRigidBody>(info);
+    body.rigid->setUserIndex(body.id);
+    body.rigid->setUserPointer(&body);
+  } else {
+    world_.removeRigidBody(body.rigid.get());
+    body.rigid->setCollisionShape(body.shape.get());
+  }
+  btRigidBody& rigid = *body.rigid;
+  int group = kDynamicGroup;
+  int mask = kAllGroups;
+  int kindFlag = 0;
+  if (kind == BodyKind::Dynamic) {
+    SetMass(body, std::max(body.rigidBody->mass, kMinMass));
+  } else {
+    rigid.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
+    body.mass = 0.0f;
+    rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    const bool isStatic = kind == BodyKind::Static;
+    kindFlag =
+        isStatic ? btCollisionObject::CF_STATIC_OBJECT : btCollisionObject::CF_KINEMATIC_OBJECT;
+    group = trigger ? kTriggerGroup : isStatic ? kStaticSolidGroup : kKinematicSolidGroup;
+    mask = trigger ? kAllGroups : kDynamicGroup | kTriggerGroup;
+  }
+  const int cleared = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT |
+                                                    btCollisionObject::CF_KINEMATIC_OBJECT |
+                                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  rigid.setCollisionFlags(cleared | kindFlag |
+                          (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  world_.addRigidBody(&rigid, group, mask);
+  // Static solids may sleep. Bodies never do, so a static moved away from under one is noticed;
+  // a sleeping static trigger would meet no other static.
+  if (kind != BodyKind::Static || trigger) rigid.forceActivationState(DISABLE_DEACTIVATION);
+  body.kind = kind;
+  body.trigger = trigger;
+}
+
+void BodySync::SetMass(BulletBody& body, float mass) {
+  btVector3 inertia(0.0f, 0.0f, 0.0f);
+  body.shape->calculateLocalInertia(mass, inertia);
+  body.rigid->setMassProps(mass, inertia);
+  body.rigid->updateInertiaTensor();
+  body.mass = mass;
+}
+
+void BodySync::WriteBack() {
+  for (const auto& body : bodies_) {
+    if (body->kind != BodyKind::Dynamic) continue;
+    const btTransform& transform = body->rigid->getWorldTransform();
+    const Quaternion rotation = FromBullet(transform.getRotation());
+    GameObject& object = body->collider->Object();
+    object.SetPosition(FromBullet(transform.getOrigin()) -
+                       rotation.Rotate(Multiply(body->scale, body->center)));
+    object.SetRotation(rotation);
+    body->position = object.Position();
+    body->rotation = object.Rotation();
+  }
+}
+
+void BodySync::ShiftOrigin(Vector3 delta) {
+  const btVector3 d = ToBullet(delta);
+  const auto shifted = [&d](btTransform transform) {
+    transform.setOrigin(transform.getOrigin() + d);
+    return transform;
+  };
+  for (const auto& body : bodies_) {
+    btRigidBody& rigid = *body->rigid;
+    rigid.setWorldTransform(shifted(rigid.getWorldTransform()));
+    rigid.setInterpolationWorldTransform(shifted(rigid.getInterpolationWorldTransform()));
+    body->sweepFrom = shifted(body->sweepFrom);
+    // Its object has moved by as much: the next sync sees only what code moved since the last.
+    body->position += delta;
+    world_.updateSingleAabb(&rigid);
+  }
+}
+
+BulletBody* BodySync::Join(RigidBody& rigidBody) {
+  if (BulletBody* body = FindBody(rigidBody)) return body;
+  if (!rigidBody.IsLive()) return nullptr;
+  for (const auto& component : rigidBody.Object().Components()) {
+    auto* collider = ComponentCast<Collider>(component.get());
+    if (collider == nullptr || !collider->Enabled()) continue;
+    const auto found = byCollider_.find(collider);
+    BulletBody& body = found != byCollider_.end() ? *found->second : Create(*collider);
+    Refresh(body, *collider, &rigidBody);
+    return &body;
+  }
+  return nullptr;
+}
+
+void BodySync::RemoveIf(const std::function<bool(const BulletBody&)>& leaves) {
+  bool any = false;
+  for (const auto& body : bodies_) {
+    if (!leaves(*body)) continue;
+    any = true;
+    // Only the pointers' values are used: the objects may be freed already.
+    world_.removeRigidBody(body->rigid.get());
+    byCollider_.erase(body->collider);
+    if (body->rigidBody != nullptr) byRigidBody_.erase(body->rigidBody);
+    leaves_(body->id);
+  }
+  if (any) {
+    std::erase_if(bodies_, [&](const std::unique_ptr<BulletBody>& body) { return leaves(*body); });
+  }
+}
+
+void BodySync::ForgetFreedObjects() {
+  if (bodies_.empty() || scene_.FreeCount() == seenFreeCount_) return;
+  seenFreeCount_ = scene_.FreeCount();
+  // The scene's objects are in the order they were made, so in ascending serials.
+  const auto& objects = scene_.Objects();
+  RemoveIf([&objects](const BulletBody& body) {
+    const auto found = std::ranges::lower_bound(
+        objects, body.objectSerial, {}, [](const auto& object) { return object->Serial(); });
+    return found == objects.end() || (*found)->Serial() != body.objectSerial;
+  });
+}
+
+BulletBody* BodySync::Find(int id) const {
+  const auto found = std::ranges::lower_bound(bodies_, id, {}, [](const auto& b) { return b->id; });
+  return found != bodies_.end() && (*found)->id == id ? found->get() : nullptr;
+}
+
+BulletBody* BodySync::FindBody(const RigidBody& rigidBody) const {
+  const auto found = byRigidBody_.find(&rigidBody);
+  return found != byRigidBody_.end() ? found->second : nullptr;
+}
+
+const BulletBody* BodySync::FindBody(const Collider& collider) const {
+  const auto found = byCollider_.find(&collider);
+  return found != byCollider_.end() ? found->second : nullptr;
+}
+
+bool BodySync::InPlay(const BulletBody& body) const {
+  return body.collider->IsLive() && (body.rigidBody == nullptr || body.rigidBody->Enabled());
+}
+
+}  // namespace rollway

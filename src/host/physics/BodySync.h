@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Vector3.h"
+
+class btDiscreteDynamicsWorld;
+class btTransform;
+
+namespace rollway {
+
+struct BulletBody;
+enum class BodyKind : std::uint8_t;
+class Collider;
+class GameObject;
+class RigidBody;
+class Scene;
+
+// Keeps one Bullet body for each collider in play, placed as its object is. The rules of the body
+// kept here:
+// - A collider on an object without a RigidBody is static and follows its object (moving it is a
+//   teleport: it pushes nothing by its motion).
+// - With a RigidBody, the object's first enabled collider is the body; further colliders on that
+//   object are ignored, and a collider on a child object is a collider of its own, static unless
+//   the child has a RigidBody.
+// - A body that leaves play (object destroyed or inactive, collider or rigid body disabled) leaves
+//   the world at once; if it comes back it is a new body, at rest, with a new id.
+// - Ids ascend in the scene's order of objects, so whatever walks the bodies walks them the same
+//   way in every run.
+// - Bodies are keyed by collider pointer, so the ones whose objects the scene has freed go before
+//   the memory can be reused: ForgetFreedObjects() after every Scene::EndFrame and at the start of
+//   every scene build.
+class BodySync {
+ public:
+  using Bodies = std::vector<std::unique_ptr<BulletBody>>;
+
+  // `leaves` hears the id of every body that leaves the world, as it leaves.
+  BodySync(Scene& scene, btDiscreteDynamicsWorld& world, std::function<void(int)> leaves);
+  ~BodySync();
+  BodySync(const BodySync&) = delete;
+  BodySync& operator=(const BodySync&) = delete;
+
+  // Before a step: bodies made, refreshed and removed to match the scene's colliders in play.
+  void Sync();
+  // After a step: dynamic bodies' places written to their objects.
+  void WriteBack();
+  void ForgetFreedObjects();
+  // Every body and its object moved by `delta`, as the world's origin moves the other way.
+  void ShiftOrigin(Vector3 delta);
+
+  // The body of a rigid body, made now if it is in play but not in the world yet.
+  BulletBody* Join(RigidBody& rigidBody);
+  BulletBody* Find(int id) const;
+  BulletBody* FindBody(const RigidBody& rigidBody) const;
+  const BulletBody* FindBody(const Collider& collider) const;
+  bool InPlay(const BulletBody& body) const;
+  const Bodies& All() const { return bodies_; }
+  std::uint64_t SyncCount() const { return syncCount_; }
+
+ private:
+  void SyncObject(GameObject& object);
+  BulletBody& Create(Collider& collider);
+  void Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBody);
+  void Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTransform& placed);
+  void SetMass(BulletBody& body, float mass);
+  void RemoveIf(const std::function<bool(const BulletBody&)>& leaves);
+
+  Scene& scene_;
+  btDiscreteDynamicsWorld& world_;
+  std::function<void(int)> leaves_;
+  Bodies bodies_;  // ascending id
+  // Lookups only: never iterated, so the pointers' order cannot reach a report.
+  std::unordered_map<const Collider*, BulletBody*> byCollider_;
+  std::unordered_map<const RigidBody*, BulletBody*> byRigidBody_;
+  int lastId_ = 0;
+  std::uint64_t syncCount_ = 0;
+  // The scene's count of freed objects when they were last forgotten.
+  std::uint64_t seenFreeCount_ = 0;
+  // Objects that have a collider, as of the scene's count of component changes below.
+  std::vector<GameObject*> candidates_;
+  std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
+  bool warnedExtraColliders_ = false;
+  std::vector<Collider*> colliderScratch_;
+};
+
+}  // namespace rollway

@@ -1,0 +1,147 @@
+#include "host/physics/ContactReports.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "host/physics/BodySync.h"
+#include "host/physics/BulletBody.h"
+#include "host/physics/BulletDynamicsWorld.h"
+#include "host/physics/TriggerSweepCallback.h"
+#include "platform/GameObject.h"
+
+namespace rollway {
+
+ContactReports::ContactReports(const BodySync& bodies, btCollisionDispatcher& dispatcher,
+                               BulletDynamicsWorld& world)
+    : bodies_(bodies), dispatcher_(dispatcher), world_(world) {}
+
+void ContactReports::ForgetStaleContacts() {
+  // A manifold keeps a point until the bodies drift apart sideways, so a body that passes
+  // through a trigger, or that code puts through something, would stay inside it. Those start
+  // afresh, and the step's collision detection fills them again.
+  const int manifolds = dispatcher_.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
+    // A speculative manifold may name a body removed since; it goes at the step's start anyway.
+    if (manifold->getNumContacts() == 0 || world_.IsPredictive(manifold)) continue;
+    const BulletBody& a = BodyOf(*manifold->getBody0());
+    const BulletBody& b = BodyOf(*manifold->getBody1());
+    if (a.still && b.still) continue;  // nothing went through anything
+    if (a.trigger || b.trigger || a.movedByCode || b.movedByCode) manifold->clearManifold();
+  }
+}
+
+void ContactReports::Gather() {
+  current_.clear();
+  const auto add = [this](int a, int b, bool trigger) {
+    current_.push_back({std::min(a, b), std::max(a, b), trigger});
+  };
+  const int manifolds = dispatcher_.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
+    if (manifold->getNumContacts() == 0 || world_.IsPredictive(manifold)) continue;
+    const btCollisionObject* a = manifold->getBody0();
+    const btCollisionObject* b = manifold->getBody1();
+    const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+    const btScalar limit = trigger ? 0.0f : kContactDistance;
+    for (int p = 0; p < manifold->getNumContacts(); ++p) {
+      if (manifold->getContactPoint(p).getDistance() <= limit) {
+        add(a->getUserIndex(), b->getUserIndex(), trigger);
+        break;
+      }
+    }
+  }
+  // Manifolds see the bodies where the step began; a trigger crossed within the step is found
+  // by sweeping each moving body from there to where it ended. What the manifolds already
+  // report touching needs no sweep: the clean-up zone rests on the track all along.
+  std::ranges::sort(current_);
+  for (const auto& body : bodies_.All()) {
+    if (!body->sweep) continue;
+    const btTransform& to = body->rigid->getWorldTransform();
+    if (to.getOrigin() == body->sweepFrom.getOrigin()) continue;
+    // Swept at the end's orientation: casting a spinning ball's turn slows the cast to a crawl,
+    // and a sphere is the same either way (a box nearly so over one step).
+    const btTransform from(to.getBasis(), body->sweepFrom.getOrigin());
+    touchScratch_.clear();
+    for (const PairKey& pair : current_) {
+      if (!pair.trigger) continue;
+      if (pair.first == body->id) touchScratch_.push_back(pair.second);
+      if (pair.second == body->id) touchScratch_.push_back(pair.first);
+    }
+    std::ranges::sort(touchScratch_);
+    hitScratch_.clear();
+    TriggerSweepCallback callback(*body->rigid, touchScratch_, hitScratch_);
+    world_.convexSweepTest(static_cast<const btConvexShape*>(body->shape.get()), from, to,
+                           callback);
+    for (int other : hitScratch_) add(body->id, other, true);
+  }
+  std::ranges::sort(current_);
+  const auto [first, last] = std::ranges::unique(current_);
+  current_.erase(first, last);
+}
+
+void ContactReports::Dispatch() {
+  std::vector<PairKey> ended;
+  std::vector<PairKey> began;
+  std::ranges::set_difference(previous_, current_, std::back_inserter(ended));
+  std::ranges::set_difference(current_, previous_, std::back_inserter(began));
+  previous_.swap(current_);
+  if (ended.empty() && began.empty()) return;
+  // Ends first: a ball that leaves one piece of ground for the next stays grounded.
+  for (const PairKey& pair : ended) Deliver(pair, Report::End);
+  for (const PairKey& pair : began) {
+    if (Deliver(pair, Report::Begin)) continue;
+    // Nobody heard of it: if both sides are still in play next step, it begins then.
+    const auto found = std::ranges::lower_bound(previous_, pair);
+    if (found != previous_.end() && *found == pair) previous_.erase(found);
+  }
+}
+
+void ContactReports::Forget(int id) {
+  std::erase_if(previous_, [id](const PairKey& p) { return p.first == id || p.second == id; });
+}
+
+bool ContactReports::Deliver(const PairKey& pair, Report report) {
+  const BulletBody* a = bodies_.Find(pair.first);
+  const BulletBody* b = bodies_.Find(pair.second);
+  if (a == nullptr || b == nullptr || !bodies_.InPlay(*a) || !bodies_.InPlay(*b)) return false;
+  DeliverTo(pair.first, pair.second, pair.trigger, report);
+  DeliverTo(pair.second, pair.first, pair.trigger, report);
+  return true;
+}
+
+void ContactReports::DeliverTo(int selfId, int otherId, bool trigger, Report report) {
+  const BulletBody* self = bodies_.Find(selfId);
+  if (self == nullptr) return;
+  GameObject& object = self->collider->Object();
+  const HostHook hook = trigger ? (report == Report::Begin ? kTriggerEnterHook : kTriggerExitHook)
+                                : (report == Report::Begin ? kContactBeginHook : kContactEndHook);
+  // Those whose class has the hook, picked before any runs; components added by a hook hear
+  // from the next report on.
+  listenerScratch_.clear();
+  for (std::size_t i = 0; i < object.Components().size(); ++i) {
+    if ((object.Components()[i]->Type().hooks & hook) != 0) listenerScratch_.push_back(i);
+  }
+  for (std::size_t i : listenerScratch_) {
+    // Any hook may destroy or deactivate either side, or even free bodies by loading a scene.
+    self = bodies_.Find(selfId);
+    const BulletBody* other = bodies_.Find(otherId);
+    if (self == nullptr || other == nullptr || !bodies_.InPlay(*self) || !bodies_.InPlay(*other)) {
+      return;
+    }
+    Component& component = *object.Components()[i];
+    if (!component.IsLive()) continue;
+    Collider& otherCollider = *other->collider;
+    const Contact contact{&otherCollider, &otherCollider.Object(), otherCollider.isTrigger};
+    if (trigger) {
+      report == Report::Begin ? component.OnTriggerEnter(contact)
+                              : component.OnTriggerExit(contact);
+    } else {
+      report == Report::Begin ? component.OnContactBegin(contact) : component.OnContactEnd(contact);
+    }
+  }
+}
+
+}  // namespace rollway

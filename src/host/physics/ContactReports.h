@@ -1,0 +1,63 @@
+#pragma once
+
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class btCollisionDispatcher;
+
+namespace rollway {
+
+class BodySync;
+class BulletDynamicsWorld;
+
+// Contact begin/end and trigger enter/exit, from the difference of touching pairs between steps.
+// The rules of the body kept here:
+// - A solid pair touches at a contact point within kContactDistance (at 0 a resting contact
+//   flickers); a pair with a trigger at a point at distance 0 or less.
+// - A body that is out of play reports nothing, and hears nothing, even in the middle of a
+//   report: any hook may take either side out of play.
+// - A trigger crossed within one step still enters and exits: moving bodies are swept.
+// - Pairs are keyed by the bodies' ids, never by pointer, so reports come in the same order in
+//   every run; within a step all ends come before all begins.
+// - A begin while either side is out of play is not remembered: it begins on the next step that
+//   finds both in play and still touching.
+class ContactReports {
+ public:
+  static constexpr float kContactDistance = 0.01f;
+
+  ContactReports(const BodySync& bodies, btCollisionDispatcher& dispatcher,
+                 BulletDynamicsWorld& world);
+
+  // Before the step: manifolds whose points cannot be trusted any more are emptied.
+  void ForgetStaleContacts();
+  // After the step: this step's touching pairs, then their differences reported.
+  void Gather();
+  void Dispatch();
+  // The body with this id has left: its pairs end without a report.
+  void Forget(int id);
+
+ private:
+  struct PairKey {
+    int first = 0;  // the lower id
+    int second = 0;
+    bool trigger = false;
+    auto operator<=>(const PairKey&) const = default;
+  };
+  enum class Report : std::uint8_t { Begin, End };
+
+  bool Deliver(const PairKey& pair, Report report);
+  void DeliverTo(int selfId, int otherId, bool trigger, Report report);
+
+  const BodySync& bodies_;
+  btCollisionDispatcher& dispatcher_;
+  BulletDynamicsWorld& world_;
+  std::vector<PairKey> previous_;  // sorted
+  std::vector<PairKey> current_;
+  std::vector<int> hitScratch_;
+  std::vector<int> touchScratch_;
+  std::vector<std::size_t> listenerScratch_;
+};
+
+}  // namespace rollway
