@@ -8,8 +8,7 @@
 namespace rollway::server {
 
 // The client for `url`: one node or a cluster. Connections are made when first needed, so a
-// server can start while Redis is still down. Throws std::invalid_argument for what it cannot
-// serve.
+// server can start while Redis is still down.
 std::unique_ptr<RedisClient> ConnectRedis(const RedisUrl& url);
 
 }  // namespace rollway::server

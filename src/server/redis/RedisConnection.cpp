@@ -55,6 +55,15 @@ void RedisConnection::Append(const std::vector<std::string>& command) {
   }
 }
 
+void RedisConnection::Send() {
+  int done = 0;
+  while (done == 0) {
+    if (redisBufferWrite(context_, &done) != REDIS_OK) {
+      throw RedisUnavailable(std::string("redis: ") + context_->errstr);
+    }
+  }
+}
+
 void RedisConnection::Read(size_t count, std::vector<RedisReply>& replies) {
   for (size_t i = 0; i < count; ++i) {
     void* raw = nullptr;

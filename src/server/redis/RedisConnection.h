@@ -24,6 +24,8 @@ class RedisConnection {
   // Both throw RedisUnavailable on a connection fault, after which the connection is broken and
   // must be dropped.
   void Append(const std::vector<std::string>& command);
+  // Sends what Append queued without waiting for replies, so that several nodes work at once.
+  void Send();
   void Read(size_t count, std::vector<RedisReply>& replies);
 
  private:

@@ -9,6 +9,8 @@ namespace rollway::server {
 struct RedisEndpoint {
   std::string host;
   int port = 0;
+
+  bool operator==(const RedisEndpoint&) const = default;
 };
 
 // `redis://HOST:PORT` (one node) or `redis-cluster://H1:P1,H2:P2,...` (seed nodes of a cluster).

@@ -6,22 +6,7 @@
 
 namespace rollway::server {
 
-SingleNodeRedis::SingleNodeRedis(RedisEndpoint endpoint) : endpoint_(std::move(endpoint)) {}
-
-std::unique_ptr<RedisConnection> SingleNodeRedis::Borrow() {
-  std::lock_guard lock(idleMutex_);
-  if (idle_.empty()) {
-    return nullptr;
-  }
-  auto connection = std::move(idle_.back());
-  idle_.pop_back();
-  return connection;
-}
-
-void SingleNodeRedis::GiveBack(std::unique_ptr<RedisConnection> connection) {
-  std::lock_guard lock(idleMutex_);
-  idle_.push_back(std::move(connection));
-}
+SingleNodeRedis::SingleNodeRedis(RedisEndpoint endpoint) : pool_(std::move(endpoint)) {}
 
 std::vector<RedisReply> SingleNodeRedis::Pipeline(const std::vector<const Commands*>& groups,
                                                   int replicaAcks) {
@@ -45,21 +30,7 @@ std::vector<RedisReply> SingleNodeRedis::Pipeline(const std::vector<const Comman
     connection.Read(commandCount + (replicaAcks > 0 ? 1 : 0), replies);
   };
 
-  std::unique_ptr<RedisConnection> connection = Borrow();
-  if (connection != nullptr) {
-    try {
-      send(*connection);
-    } catch (const RedisUnavailable&) {
-      // An idle connection may have died with a Redis that restarted since: one more try on a
-      // fresh one. The server's commands may run twice; at worst a limit counts one more.
-      connection.reset();
-    }
-  }
-  if (connection == nullptr) {
-    connection = std::make_unique<RedisConnection>(endpoint_);
-    send(*connection);
-  }
-  GiveBack(std::move(connection));
+  pool_.With(send);
   if (replicaAcks > 0) {
     if (replies.back().integer() < replicaAcks) {
       throw RedisUnavailable("redis: fewer than " + std::to_string(replicaAcks) +

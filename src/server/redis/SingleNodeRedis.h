@@ -1,19 +1,15 @@
 #pragma once
 
-#include <memory>
-#include <mutex>
 #include <vector>
 
+#include "server/redis/ConnectionPool.h"
 #include "server/redis/RedisClient.h"
-#include "server/redis/RedisConnection.h"
 #include "server/redis/RedisUrl.h"
 
 namespace rollway::server {
 
-// One Redis node through hiredis. Each call borrows a connection from a pool that grows to the
-// number of threads calling at once; a connection that failed is dropped and the next call makes
-// a new one, so the client recovers by itself when Redis comes back. Every key lives on the one
-// node, so RunBatches sends all its batches in one round trip.
+// One Redis node through hiredis, on a pool of connections. Every key lives on the one node, so
+// RunBatches sends all its batches in one round trip.
 class SingleNodeRedis final : public RedisClient {
  public:
   explicit SingleNodeRedis(RedisEndpoint endpoint);
@@ -29,12 +25,8 @@ class SingleNodeRedis final : public RedisClient {
   using Commands = std::vector<std::vector<std::string>>;
   // Runs every group of commands in one pipeline and answers their replies in one list.
   std::vector<RedisReply> Pipeline(const std::vector<const Commands*>& groups, int replicaAcks);
-  std::unique_ptr<RedisConnection> Borrow();
-  void GiveBack(std::unique_ptr<RedisConnection> connection);
 
-  RedisEndpoint endpoint_;
-  std::mutex idleMutex_;
-  std::vector<std::unique_ptr<RedisConnection>> idle_;
+  ConnectionPool pool_;
 };
 
 }  // namespace rollway::server
