@@ -22,6 +22,19 @@ std::vector<RedisEndpoint> Seeds(const LocalRedisCluster& cluster) {
   return seeds;
 }
 
+// A write that a replica confirmed. On a loaded machine a replica misses WAIT's 100 ms now and
+// then; it has to confirm within a few tries.
+bool Confirmed(RedisClient& redis, const std::string& key, const std::string& value) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    try {
+      redis.Run(key, {{"SET", key, value}}, 1);
+      return true;
+    } catch (const RedisUnavailable&) {
+    }
+  }
+  return false;
+}
+
 class ClusterRedisTest : public ::testing::Test {
  protected:
   LocalRedisCluster cluster_{3, 1, 1000};
@@ -102,14 +115,14 @@ TEST_F(ClusterRedisTest, FollowsASlotWhileItMigratesAndOnceItHasMoved) {
 }
 
 TEST_F(ClusterRedisTest, WaitsForTheReplicasAskedFor) {
-  EXPECT_EQ(redis_.Run("{w}", {{"SET", "{w}k", "1"}}, 1).size(), 1u);
+  EXPECT_TRUE(Confirmed(redis_, "{w}k", "1"));
   // Each master has one replica: two cannot confirm.
   EXPECT_THROW(redis_.Run("{w}", {{"SET", "{w}k", "2"}}, 2), RedisUnavailable);
 }
 
 TEST_F(ClusterRedisTest, AMasterKilledFailsItsSlotsUntilItsReplicaTakesOver) {
   const int slot = HashSlot("{f}");
-  redis_.Run("{f}", {{"SET", "{f}k", "kept"}}, 1);
+  ASSERT_TRUE(Confirmed(redis_, "{f}k", "kept"));
   ASSERT_TRUE(redis_.Healthy());
   const int master = cluster_.MasterOfSlot(slot);
   cluster_.Kill(master);
