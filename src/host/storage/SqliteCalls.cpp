@@ -1,0 +1,59 @@
+#include "host/storage/SqliteCalls.h"
+
+#include <sqlite3.h>
+
+#include "platform/Preferences.h"
+
+namespace rollway::sqlite {
+namespace {
+
+[[noreturn]] void Throw(const std::string& what, sqlite3* db) {
+  throw PreferencesError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+}  // namespace
+
+std::string Quoted(const std::filesystem::path& path) {
+  std::string quoted(1, '"');
+  quoted += path.string();
+  quoted += '"';
+  return quoted;
+}
+
+std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view suffix) {
+  path += std::string(suffix);
+  return path;
+}
+
+sqlite3* Open(const std::filesystem::path& path, int flags) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw PreferencesError("Cannot open preferences " + Quoted(path) + ": " + message);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  return db;
+}
+
+void Exec(sqlite3* db, const char* sql) {
+  if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Throw(std::string("Preferences: ") + sql, db);
+  }
+}
+
+void Prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt) {
+  if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+    Throw(std::string("Preferences: cannot prepare ") + sql, db);
+  }
+}
+
+bool Run(sqlite3* db, sqlite3_stmt* stmt, std::string& failure) {
+  const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+  if (!done && failure.empty()) failure = sqlite3_errmsg(db);
+  sqlite3_reset(stmt);
+  return done;
+}
+
+}  // namespace rollway::sqlite
