@@ -56,18 +56,21 @@ WindowOptions OpenAs(const WindowPlacement& placement) {
 }
 
 // The frame rate and the process's CPU time per frame (all its threads, the GL driver's
-// included) over the last second, for the title.
+// included) over the last second, and what the last frame cost to draw, for the title.
 class FpsMeter {
  public:
-  std::optional<std::string> Frame(double delta) {
+  std::optional<std::string> Frame(double delta, const RenderStats& drawn) {
     since_ += delta;
     ++frames_;
     if (since_ < 1.0) return std::nullopt;
     const std::clock_t cpu = std::clock();
     const double cpuMs = static_cast<double>(cpu - cpuStart_) * 1000.0 / CLOCKS_PER_SEC / frames_;
-    char text[96];
-    std::snprintf(text, sizeof text, "Rollway - %.1f fps, %.2f ms CPU per frame", frames_ / since_,
-                  cpuMs);
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "Rollway - %.1f fps, %.2f ms CPU per frame, %d draws, %lld triangles, %d texture "
+                  "binds",
+                  frames_ / since_, cpuMs, drawn.draws, static_cast<long long>(drawn.triangles),
+                  drawn.textureBinds);
     since_ = 0.0;
     frames_ = 0;
     cpuStart_ = cpu;
@@ -127,7 +130,8 @@ class GameWindow {
       play_.RunFrame(window_.DrawableSize(), static_cast<float>(delta));
       if (frameLog_) frameLog_->EndFrame();
       if (showFps_) {
-        if (auto title = fps_.Frame(delta)) SDL_SetWindowTitle(window_.Handle(), title->c_str());
+        if (auto title = fps_.Frame(delta, play_.Renderer().Stats()))
+          SDL_SetWindowTitle(window_.Handle(), title->c_str());
       }
       // Vsync may be missing (a virtual display) or faster than wanted: wait out the rest. A
       // frame that showed nothing (a scene's first, at launch or restart) leads straight on to

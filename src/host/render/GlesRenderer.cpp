@@ -20,10 +20,11 @@ void GlesRenderer::Clear(Color background, const Screen& screen) {
 void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
   const Camera* camera = Camera::Main(scene);
   Clear(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f}, screen);
+  stats_ = RenderStats{};
   if (camera != nullptr && screen.height > 0.0f) {
-    world_.Draw(scene, *camera, screen.width / screen.height);
+    world_.Draw(scene, *camera, screen.width / screen.height, stats_);
   }
-  ui_.Draw(scene, screen);
+  ui_.Draw(scene, screen, stats_);
 }
 
 }  // namespace rollway

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/render/GlTextureCache.h"
+#include "host/render/RenderStats.h"
 #include "host/render/UiRenderer.h"
 #include "host/render/WorldRenderer.h"
 #include "platform/Color.h"
@@ -19,11 +20,14 @@ class GlesRenderer {
   void Render(const Scene& scene, const Screen& screen);
   // The whole screen in one colour, before there is a scene to show.
   void Clear(Color background, const Screen& screen);
+  // What the last Render drew.
+  const RenderStats& Stats() const { return stats_; }
 
  private:
   GlTextureCache textures_;
   WorldRenderer world_;
   UiRenderer ui_;
+  RenderStats stats_;
 };
 
 }  // namespace rollway

@@ -54,7 +54,9 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void UiRenderer::Draw(const Scene& scene, const Screen& screen) {
+void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& stats) {
+  stats_ = &stats;
+  bound_ = 0;
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -98,12 +100,18 @@ void UiRenderer::Flush(GLuint texture, Color color) {
     vertices_.clear();
     return;
   }
-  glBindTexture(GL_TEXTURE_2D, texture);
+  if (texture != bound_) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bound_ = texture;
+    ++stats_->textureBinds;
+  }
   glUniform4f(color_, color.r, color.g, color.b, color.a);
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  ++stats_->draws;
+  stats_->triangles += static_cast<std::int64_t>(vertices_.size() / 3);
   vertices_.clear();
 }
 

@@ -5,6 +5,7 @@
 #include "host/render/FontAtlas.h"
 #include "host/render/GlProgram.h"
 #include "host/render/GlTextureCache.h"
+#include "host/render/RenderStats.h"
 
 namespace rollway {
 
@@ -20,7 +21,8 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  void Draw(const Scene& scene, const Screen& screen);
+  // Adds what it drew to `stats`.
+  void Draw(const Scene& scene, const Screen& screen, RenderStats& stats);
 
  private:
   struct Vertex {
@@ -36,6 +38,8 @@ class UiRenderer {
   GLuint vertexArray_ = 0;
   GLuint buffer_ = 0;
   std::vector<Vertex> vertices_;
+  RenderStats* stats_ = nullptr;  // during Draw
+  GLuint bound_ = 0;
 };
 
 }  // namespace rollway

@@ -1,6 +1,7 @@
 #include "host/render/WorldRenderer.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -23,17 +24,17 @@ const char* const kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform vec2 uUvOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
-  vec4 world = uModel * vec4(aPosition, 1.0);
+  vec4 world = aModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
-  vNormal = uNormalMatrix * aNormal;
+  vNormal = aNormalMatrix * aNormal;
   vUv = aUv + uUvOffset;
   gl_Position = uViewProjection * world;
 }
@@ -70,19 +71,19 @@ glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
 
 glm::mat4 Rotation(Quaternion q) { return glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z)); }
 
-struct DrawItem {
-  const GlMeshCache::Entry* mesh;
-  const Material* material;
-  glm::mat4 model;
-  float distance;
-};
+float LargestScale(const glm::mat4& model) {
+  return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                   glm::length(glm::vec3(model[2]))});
+}
+
+bool SameBatch(const WorldRenderer::Copy& a, const WorldRenderer::Copy& b) {
+  return a.mesh == b.mesh && a.material == b.material;
+}
 
 }  // namespace
 
 WorldRenderer::WorldRenderer(bool gles, GlTextureCache& textures)
     : program_(gles, kVertex, kFragment), textures_(textures) {
-  model_ = program_.Uniform("uModel");
-  normalMatrix_ = program_.Uniform("uNormalMatrix");
   viewProjection_ = program_.Uniform("uViewProjection");
   color_ = program_.Uniform("uColor");
   uvOffset_ = program_.Uniform("uUvOffset");
@@ -94,7 +95,8 @@ WorldRenderer::WorldRenderer(bool gles, GlTextureCache& textures)
   fogRange_ = program_.Uniform("uFogRange");
 }
 
-void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect) {
+void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
+                         RenderStats& stats) {
   const GameObject& eye = camera.Object();
   const glm::vec3 eyePosition = ToGlm(eye.Position());
   // The game's world is left-handed (x right, y up, z forward); GL looks down -z.
@@ -125,70 +127,111 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect)
   glUniform3f(lightColor_, lightColor.r, lightColor.g, lightColor.b);
   glUniform3f(ambient_, ambient.r, ambient.g, ambient.b);
 
-  std::vector<DrawItem> opaque;
-  std::vector<DrawItem> transparent;
-  auto add = [&](const MeshPtr& mesh, const MaterialPtr& material, const glm::mat4& model) {
-    if (!mesh || !material || mesh->indices.empty()) return;
-    const float distance = glm::distance(glm::vec3(model[3]), eyePosition);
-    const GlMeshCache::Entry& entry = meshes_.Get(mesh);
-    // Scaled by the largest axis: a long ground piece reaches far from its centre.
-    const float scale =
-        std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
-                  glm::length(glm::vec3(model[2]))});
-    if (distance - entry.radius * scale > camera.farClipPlane) return;
-    DrawItem item{&entry, material.get(), model, distance};
-    (material->color.a < 0.999f ? transparent : opaque).push_back(item);
-  };
-  for (MeshRenderer* renderer : scene.FindComponents<MeshRenderer>()) {
-    if (!renderer->IsLive()) continue;
-    const GameObject& object = renderer->Object();
-    const MeshFilter* filter = object.GetComponent<MeshFilter>();
-    if (filter == nullptr) continue;
-    const glm::mat4 model = glm::scale(
-        glm::translate(glm::mat4(1.0f), ToGlm(object.Position())) * Rotation(object.Rotation()),
-        ToGlm(object.LossyScale()));
-    add(filter->mesh, renderer->material, model);
-  }
-  for (ParticleRenderer* renderer : scene.FindComponents<ParticleRenderer>()) {
-    const ParticleSystem* system = renderer->Object().GetComponent<ParticleSystem>();
-    if (!renderer->IsLive() || system == nullptr) continue;
-    for (const Particle& particle : system->particles) {
-      // Grow in and shrink out rather than pop.
-      const float life = particle.age / std::max(particle.lifetime, 0.001f);
-      const float fade = std::clamp(std::min(life, 1.0f - life) * 6.0f, 0.0f, 1.0f);
-      const glm::mat4 model =
-          glm::scale(glm::rotate(glm::translate(glm::mat4(1.0f), ToGlm(particle.position)),
-                                 glm::radians(particle.spin), glm::vec3(0.3f, 1.0f, 0.2f)),
-                     glm::vec3(particle.size * fade));
-      add(renderer->mesh, renderer->material, model);
-    }
-  }
-  std::sort(transparent.begin(), transparent.end(),
-            [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+  Collect(scene, eyePosition, camera.farClipPlane);
+  opaque_.clear();
+  transparent_.clear();
+  instances_.clear();
+  auto isOpaque = [](const Copy& copy) { return copy.material->color.a >= 0.999f; };
+  const auto firstTransparent = std::partition(copies_.begin(), copies_.end(), isOpaque);
+  // Opaque copies of one mesh in one material are one draw, whatever their order; the draws go
+  // near to far, so that the depth test spares the shading of what they hide.
+  std::sort(copies_.begin(), firstTransparent, [](const Copy& a, const Copy& b) {
+    return std::tie(a.mesh, a.material, a.distance) < std::tie(b.mesh, b.material, b.distance);
+  });
+  Batch(copies_.begin(), firstTransparent, opaque_);
+  std::sort(opaque_.begin(), opaque_.end(),
+            [](const Batched& a, const Batched& b) { return a.distance < b.distance; });
+  // Blended copies go far to near; only neighbours in that order can share a draw.
+  std::sort(firstTransparent, copies_.end(),
+            [](const Copy& a, const Copy& b) { return a.distance > b.distance; });
+  Batch(firstTransparent, copies_.end(), transparent_);
+  instanceBuffer_.Upload(instances_);
 
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
-  auto draw = [&](const DrawItem& item) {
-    const Material& material = *item.material;
-    glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(item.model));
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(color_, material.color.r, material.color.g, material.color.b, material.color.a);
-    glUniform2f(uvOffset_, material.mainTextureOffset.x, material.mainTextureOffset.y);
-    glBindTexture(GL_TEXTURE_2D, textures_.Get(material.mainTexture));
-    glBindVertexArray(item.mesh->vertexArray);
-    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
-  };
+  bound_ = 0;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const DrawItem& item : opaque) draw(item);
+  for (const Batched& batch : opaque_) Submit(batch, stats);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (const DrawItem& item : transparent) draw(item);
+  for (const Batched& batch : transparent_) Submit(batch, stats);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach) {
+  copies_.clear();
+  auto add = [&](const GlMeshCache::Entry& mesh, const Material& material, const glm::mat4& model,
+                 const glm::mat3& normal) {
+    const float distance = glm::distance(glm::vec3(model[3]), eye);
+    // A long ground piece, scaled by its largest axis, reaches far from its centre.
+    if (distance - mesh.radius * LargestScale(model) > reach) return;
+    copies_.push_back({&mesh, &material, {model, normal}, distance});
+  };
+  for (MeshRenderer* renderer : scene.FindComponents<MeshRenderer>()) {
+    if (!renderer->IsLive() || !renderer->material) continue;
+    const GameObject& object = renderer->Object();
+    const MeshFilter* filter = object.GetComponent<MeshFilter>();
+    if (filter == nullptr || !filter->mesh || filter->mesh->indices.empty()) continue;
+    const glm::mat4 model = glm::scale(
+        glm::translate(glm::mat4(1.0f), ToGlm(object.Position())) * Rotation(object.Rotation()),
+        ToGlm(object.LossyScale()));
+    add(meshes_.Get(filter->mesh), *renderer->material, model,
+        glm::transpose(glm::inverse(glm::mat3(model))));
+  }
+  for (ParticleRenderer* renderer : scene.FindComponents<ParticleRenderer>()) {
+    const ParticleSystem* system = renderer->Object().GetComponent<ParticleSystem>();
+    if (!renderer->IsLive() || system == nullptr || !renderer->material || !renderer->mesh ||
+        renderer->mesh->indices.empty()) {
+      continue;
+    }
+    const GlMeshCache::Entry& mesh = meshes_.Get(renderer->mesh);
+    for (const Particle& particle : system->particles) {
+      // Grow in and shrink out rather than pop.
+      const float life = particle.age / std::max(particle.lifetime, 0.001f);
+      const float fade = std::clamp(std::min(life, 1.0f - life) * 6.0f, 0.0f, 1.0f);
+      if (fade <= 0.0f) continue;
+      const glm::mat4 spin =
+          glm::rotate(glm::mat4(1.0f), glm::radians(particle.spin), glm::vec3(0.3f, 1.0f, 0.2f));
+      const glm::mat4 model =
+          glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(particle.position)) * spin,
+                     glm::vec3(particle.size * fade));
+      add(mesh, *renderer->material, model, glm::mat3(spin));
+    }
+  }
+}
+
+void WorldRenderer::Batch(std::vector<Copy>::const_iterator begin,
+                          std::vector<Copy>::const_iterator end, std::vector<Batched>& into) {
+  for (auto copy = begin; copy != end; ++copy) {
+    if (copy == begin || !SameBatch(*copy, *(copy - 1))) {
+      into.push_back({copy->mesh, copy->material, instances_.size(), 0, copy->distance});
+    }
+    instances_.push_back(copy->instance);
+    Batched& batch = into.back();
+    ++batch.count;
+    batch.distance = std::min(batch.distance, copy->distance);
+  }
+}
+
+void WorldRenderer::Submit(const Batched& batch, RenderStats& stats) {
+  const Material& material = *batch.material;
+  glUniform4f(color_, material.color.r, material.color.g, material.color.b, material.color.a);
+  glUniform2f(uvOffset_, material.mainTextureOffset.x, material.mainTextureOffset.y);
+  if (const GLuint texture = textures_.Get(material.mainTexture); texture != bound_) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bound_ = texture;
+    ++stats.textureBinds;
+  }
+  glBindVertexArray(batch.mesh->vertexArray);
+  instanceBuffer_.PointAt(batch.first);
+  const auto count = static_cast<GLsizei>(batch.count);
+  glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
+  ++stats.draws;
+  stats.triangles += static_cast<std::int64_t>(batch.mesh->indexCount / 3) * count;
 }
 
 }  // namespace rollway

@@ -1,28 +1,65 @@
 #pragma once
 
+#include <vector>
+
+#include "host/render/GlInstanceBuffer.h"
 #include "host/render/GlMeshCache.h"
 #include "host/render/GlProgram.h"
 #include "host/render/GlTextureCache.h"
+#include "host/render/RenderStats.h"
 
 namespace rollway {
 
 class Camera;
+struct Material;
 class Scene;
 
 // Draws the live mesh renderers and particle renderers of a scene through one camera: one
 // directional light with ambient light, and linear distance fog into the background colour.
+// Every draw is instanced: the copies of one mesh in one material (a particle system's, the
+// stars sharing theirs) are drawn in one call.
 class WorldRenderer {
  public:
   WorldRenderer(bool gles, GlTextureCache& textures);
 
-  void Draw(const Scene& scene, const Camera& camera, float aspect);
+  // Adds what it drew to `stats`.
+  void Draw(const Scene& scene, const Camera& camera, float aspect, RenderStats& stats);
+
+ public:
+  // One mesh to draw once, where it is seen from the camera.
+  struct Copy {
+    const GlMeshCache::Entry* mesh;
+    const Material* material;
+    GlInstanceBuffer::Instance instance;
+    float distance;
+  };
 
  private:
+  // One draw call: `count` instances of a mesh, from `first` in the frame's instance buffer.
+  struct Batched {
+    const GlMeshCache::Entry* mesh;
+    const Material* material;
+    std::size_t first;
+    std::size_t count;
+    float distance;  // of the nearest
+  };
+  // The copies within `reach` of the eye.
+  void Collect(const Scene& scene, glm::vec3 eye, float reach);
+  void Batch(std::vector<Copy>::const_iterator begin, std::vector<Copy>::const_iterator end,
+             std::vector<Batched>& into);
+  void Submit(const Batched& batch, RenderStats& stats);
+
   GlProgram program_;
   GlTextureCache& textures_;
   GlMeshCache meshes_;
-  GLint model_, normalMatrix_, viewProjection_, color_, uvOffset_, toLight_, lightColor_, ambient_,
-      cameraPosition_, fogColor_, fogRange_;
+  GlInstanceBuffer instanceBuffer_;
+  // This frame's, kept for their storage.
+  std::vector<Copy> copies_;
+  std::vector<Batched> opaque_, transparent_;
+  std::vector<GlInstanceBuffer::Instance> instances_;
+  GLuint bound_ = 0;  // the texture bound last
+  GLint viewProjection_, color_, uvOffset_, toLight_, lightColor_, ambient_, cameraPosition_,
+      fogColor_, fogRange_;
 };
 
 }  // namespace rollway

@@ -30,7 +30,8 @@ GameAssets Make() {
   a.bar = meshes::InAtlasCell(meshes::Bar(3.4f, 0.5f), 0, kCells);
   const MeshPtr obstacles[kCells] = {meshes::BevelledBlock({1, 1, 1}, 0.14f),
                                      meshes::Gem({1, 1, 1}, 7), meshes::Drum(0.5f, 1.0f, 28)};
-  const MeshPtr particles[kCells] = {meshes::BevelledBlock({0.8f, 0.8f, 0.8f}, 0.2f),
+  // Particles are drawn by the hundred and seen small: light meshes of a few dozen triangles.
+  const MeshPtr particles[kCells] = {meshes::ChamferedBlock({0.8f, 0.8f, 0.8f}, 0.2f),
                                      meshes::Gem({0.8f, 1.0f, 0.8f}, 5),
                                      meshes::Drum(0.4f, 0.8f, 12)};
   for (int cell = 0; cell < kCells; ++cell) {

@@ -178,6 +178,56 @@ MeshPtr BevelledBlock(Vector3 size, float bevel) {
   return Finish(std::move(mesh), "BevelledBlock");
 }
 
+MeshPtr ChamferedBlock(Vector3 size, float chamfer) {
+  Mesh mesh;
+  const Vector3 half = size * 0.5f;
+  chamfer = std::min({chamfer, half.x, half.y, half.z});
+  const float h[3] = {half.x, half.y, half.z};
+  const float in[3] = {half.x - chamfer, half.y - chamfer, half.z - chamfer};
+  // The corner of the face across `axis` nearest the inner box's corner of signs `c`. Its normal
+  // is the face's: the cuts between faces shade round, as a bevel does.
+  auto at = [&](int axis, const float(&c)[3]) {
+    float p[3];
+    float n[3] = {0.0f, 0.0f, 0.0f};
+    for (int k = 0; k < 3; ++k) p[k] = k == axis ? c[k] * h[k] : c[k] * in[k];
+    n[axis] = c[axis];
+    // A light band round the middle, as on the bevelled blocks.
+    return AddVertex(mesh, {p[0], p[1], p[2]}, {n[0], n[1], n[2]}, {0.5f, p[1] / size.y + 0.5f});
+  };
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    for (float s : {-1.0f, 1.0f}) {
+      // The flat face, then the cuts along its two edges towards the next axis round.
+      float c[4][3];
+      const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      for (int i = 0; i < 4; ++i) {
+        c[i][axis] = s;
+        c[i][u] = corners[i][0];
+        c[i][v] = corners[i][1];
+      }
+      AddQuad(mesh, at(axis, c[0]), at(axis, c[1]), at(axis, c[2]), at(axis, c[3]));
+      for (float t : {-1.0f, 1.0f}) {
+        float e0[3], e1[3];
+        e0[axis] = e1[axis] = s;
+        e0[u] = e1[u] = t;
+        e0[v] = -1.0f;
+        e1[v] = 1.0f;
+        AddQuad(mesh, at(axis, e0), at(axis, e1), at(u, e1), at(u, e0));
+      }
+    }
+  }
+  for (float x : {-1.0f, 1.0f}) {
+    for (float y : {-1.0f, 1.0f}) {
+      for (float z : {-1.0f, 1.0f}) {
+        const float c[3] = {x, y, z};
+        mesh.indices.insert(mesh.indices.end(), {at(0, c), at(1, c), at(2, c)});
+      }
+    }
+  }
+  return Finish(std::move(mesh), "ChamferedBlock");
+}
+
 MeshPtr Star(float outerRadius, float innerRadius, float depth) {
   Mesh mesh;
   std::vector<Vector3> outline;

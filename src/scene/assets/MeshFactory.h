@@ -11,6 +11,9 @@ MeshPtr Sphere(float radius, int segments);
 MeshPtr Box(Vector3 size, Vector2 uvTile);
 // A box with rounded edges and corners of radius `bevel`.
 MeshPtr BevelledBlock(Vector3 size, float bevel);
+// A box with its edges and corners cut flat at `chamfer`: 44 triangles, for things drawn by
+// the hundred and seen small.
+MeshPtr ChamferedBlock(Vector3 size, float chamfer);
 // A five-pointed star facing -z (towards a camera behind it), `depth` thick.
 MeshPtr Star(float outerRadius, float innerRadius, float depth);
 // A long rounded bar along x.

@@ -52,12 +52,23 @@ std::shared_ptr<Texture> Paint(std::string name, int width, int height, const Sh
       texture->rgba.insert(texture->rgba.end(), {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
     }
   }
-  MakeMipLevels(*texture);  // world textures are seen from afar and at grazing angles
   return texture;
 }
 
+namespace {
+
+// World textures are seen from afar and at grazing angles: they come with their mip levels.
+std::shared_ptr<Texture> PaintSurface(std::string name, int width, int height,
+                                      const Shader& shader) {
+  std::shared_ptr<Texture> texture = Paint(std::move(name), width, height, shader);
+  MakeMipLevels(*texture);
+  return texture;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> TrackLanes() {
-  return Paint("Track Lanes", 256, 256, [](float u, float v) {
+  return PaintSurface("Track Lanes", 256, 256, [](float u, float v) {
     const float dash = Line(Fract(v * 2.0f), 0.5f, 0.22f, 0.04f);
     const float lanes =
         std::max(Line(u, kLaneLeft, 0.006f, 0.008f), Line(u, kLaneRight, 0.006f, 0.008f)) * dash;
@@ -68,7 +79,7 @@ std::shared_ptr<Texture> TrackLanes() {
 }
 
 std::shared_ptr<Texture> TrackChecker() {
-  return Paint("Track Checker", 256, 256, [](float u, float v) {
+  return PaintSurface("Track Checker", 256, 256, [](float u, float v) {
     const int cu = static_cast<int>(std::floor(u * 7.0f));
     const int cv = static_cast<int>(std::floor(v * 8.0f));
     const float cell = (cu + cv) % 2 == 0 ? 0.52f : 0.66f;
@@ -79,7 +90,7 @@ std::shared_ptr<Texture> TrackChecker() {
 }
 
 std::shared_ptr<Texture> TrackChevrons() {
-  return Paint("Track Chevrons", 256, 256, [](float u, float v) {
+  return PaintSurface("Track Chevrons", 256, 256, [](float u, float v) {
     const float x = std::abs(u - 0.5f);
     const float chevron = Line(Fract(v * 2.0f - x * 1.2f), 0.5f, 0.06f, 0.03f);
     const float band = x < 0.13f ? 1.0f : 0.0f;
@@ -89,7 +100,7 @@ std::shared_ptr<Texture> TrackChevrons() {
 }
 
 std::shared_ptr<Texture> TrackGrid() {
-  return Paint("Track Grid", 256, 256, [](float u, float v) {
+  return PaintSurface("Track Grid", 256, 256, [](float u, float v) {
     const float grid = std::max(Line(Fract(u * 7.0f), 0.5f, 0.015f, 0.02f),
                                 Line(Fract(v * 8.0f), 0.5f, 0.015f, 0.02f));
     const float glow = std::exp(-std::pow((u - 0.5f) * 3.0f, 2.0f)) * 0.08f;
@@ -99,14 +110,14 @@ std::shared_ptr<Texture> TrackGrid() {
 
 std::shared_ptr<Texture> WallBands() {
   // Bands across the wall only: its top face samples a single column.
-  return Paint("Wall Bands", 128, 128, [](float u, float) {
+  return PaintSurface("Wall Bands", 128, 128, [](float u, float) {
     const float band = Line(Fract(u * 2.0f), 0.5f, 0.1f, 0.15f);
     return Grey(0.72f + 0.28f * band);
   });
 }
 
 std::shared_ptr<Texture> BallPearl() {
-  return Paint("Ball Pearl", 256, 256, [](float u, float v) {
+  return PaintSurface("Ball Pearl", 256, 256, [](float u, float v) {
     const Color base = palette::kPearl;
     const float band = Line(v, 0.5f, 0.07f, 0.01f);
     // Dots in four rows; shrunk in u towards the poles where the sphere is narrow.
@@ -122,7 +133,7 @@ std::shared_ptr<Texture> BallPearl() {
 
 std::shared_ptr<Texture> WallBricks() {
   // Two courses over the wall's height, bricks a unit long, every other course offset.
-  return Paint("Wall Bricks", 128, 128, [](float u, float v) {
+  return PaintSurface("Wall Bricks", 128, 128, [](float u, float v) {
     const float course = Fract(v * 2.0f);
     const bool odd = Fract(v) >= 0.5f;
     const float along = Fract(u * 8.0f + (odd ? 0.5f : 0.0f));
@@ -135,7 +146,7 @@ std::shared_ptr<Texture> WallBricks() {
 
 std::shared_ptr<Texture> WallHazard() {
   // Bold diagonal stripes a unit wide, two units apart, with soft edges.
-  return Paint("Wall Hazard", 128, 128, [](float u, float v) {
+  return PaintSurface("Wall Hazard", 128, 128, [](float u, float v) {
     const float stripe = Line(Fract(u * 4.0f + v * 0.5f), 0.5f, 0.22f, 0.06f);
     return Grey(Lerp(0.3f, 1.0f, stripe));
   });
@@ -148,7 +159,7 @@ std::shared_ptr<Texture> BallBeach() {
                              palette::kPearl,
                              palette::Rgb(150, 100, 220),
                              palette::kWallSky};
-  return Paint("Ball Beach", 256, 256, [segments](float u, float v) {
+  return PaintSurface("Ball Beach", 256, 256, [segments](float u, float v) {
     const float s = u * 6.0f;
     const int index = static_cast<int>(std::floor(s)) % 6;
     // A thin white seam between panels and white caps at the poles.
@@ -160,7 +171,7 @@ std::shared_ptr<Texture> BallBeach() {
 }
 
 std::shared_ptr<Texture> BallLava() {
-  return Paint("Ball Lava", 256, 256, [](float u, float v) {
+  return PaintSurface("Ball Lava", 256, 256, [](float u, float v) {
     // Cracks: where the nearest two cell centres of a wrapped grid are almost equally near.
     const float cu = u * 8.0f, cv = v * 5.0f;
     float nearest = 9.0f, second = 9.0f;
@@ -188,7 +199,7 @@ std::shared_ptr<Texture> BallLava() {
 }
 
 std::shared_ptr<Texture> BallGalaxy() {
-  return Paint("Ball Galaxy", 256, 256, [](float u, float v) {
+  return PaintSurface("Ball Galaxy", 256, 256, [](float u, float v) {
     const float angle = u * 6.2831853f;
     const float swirl = 0.5f + 0.5f * std::sin(v * 18.0f + std::sin(angle * 2.0f) * 2.5f);
     Color c = Lerp(palette::Rgb(24, 20, 70), palette::Rgb(120, 60, 200), swirl * 0.8f);
@@ -205,7 +216,7 @@ std::shared_ptr<Texture> BallGalaxy() {
 }
 
 std::shared_ptr<Texture> ObstacleAtlas() {
-  return Paint("Obstacle Atlas", 384, 128, [](float u, float v) {
+  return PaintSurface("Obstacle Atlas", 384, 128, [](float u, float v) {
     const int cell = std::min(static_cast<int>(u * 3.0f), 2);
     switch (cell) {
       case 0:  // coral blocks with a soft light band round the middle

@@ -12,6 +12,8 @@
 namespace rollway::textures {
 
 // Fills a texture by evaluating `shader` at every texel centre, u right and v up, both 0..1.
+// It has no mip levels: UI sprites are drawn about their own size. The world's textures below
+// come with theirs.
 using Shader = std::function<Color(float u, float v)>;
 std::shared_ptr<Texture> Paint(std::string name, int width, int height, const Shader& shader);
 

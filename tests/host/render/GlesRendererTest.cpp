@@ -1,0 +1,156 @@
+#include <array>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+
+#include "host/render/GlesRenderer.h"
+#include "host/window/SdlGlWindow.h"
+#include "platform/Camera.h"
+#include "platform/MeshFilter.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/Scene.h"
+#include "support/SceneFixture.h"
+
+namespace rollway {
+namespace {
+
+// A unit square in the z = 0 plane, seen from both sides: four triangles.
+MeshPtr Square() {
+  Mesh mesh;
+  mesh.positions = {
+      {-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
+  mesh.normals.assign(4, {0.0f, 0.0f, -1.0f});
+  mesh.uvs.assign(4, {0.5f, 0.5f});
+  mesh.indices = {0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+MaterialPtr Paint(Color color) {
+  auto material = std::make_shared<Material>();
+  material->color = color;
+  return material;
+}
+
+constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
+constexpr Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
+
+// A camera at the origin looking along +z at a black sky, drawn into a small offscreen surface.
+class GlesRendererTest : public testing::SceneFixture {
+ protected:
+  GlesRendererTest() {
+    WindowOptions options;
+    options.width = options.height = kSize;
+    options.offscreen = true;
+    window_.emplace(options);
+    renderer_.emplace(window_->IsGles());
+    GetEngine().GetScreen() = {kSize, kSize};
+    camera_ = &GetScene().CreateObject("Camera").AddComponent<Camera>();
+    camera_->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
+  }
+
+  void Show(const char* name, Vector3 at, const MaterialPtr& material) {
+    GameObject& object = GetScene().CreateObject(name);
+    object.SetPosition(at);
+    object.AddComponent<MeshFilter>().mesh = square_;
+    object.AddComponent<MeshRenderer>().material = material;
+  }
+
+  // Particles of unit size, in full view (half through their lives) unless told otherwise.
+  ParticleSystem& Particles(const std::vector<Vector3>& where, const MaterialPtr& material) {
+    GameObject& object = GetScene().CreateObject("Particles");
+    object.SetPosition({0.0f, 0.0f, 10.0f});
+    auto& system = object.AddComponent<ParticleSystem>();
+    for (Vector3 at : where) system.particles.push_back({at, {}, 1.0f, 0.5f, 1.0f, 0.0f});
+    auto& renderer = object.AddComponent<ParticleRenderer>();
+    renderer.mesh = square_;
+    renderer.material = material;
+    return system;
+  }
+
+  const RenderStats& Render() {
+    renderer_->Render(GetScene(), GetEngine().GetScreen());
+    return renderer_->Stats();
+  }
+
+  // The colour drawn where a world point shows.
+  std::array<int, 3> PixelAt(Vector3 world) {
+    const std::optional<Vector2> pixel =
+        camera_->ViewToScreen(camera_->ToView(world), GetEngine().GetScreen());
+    EXPECT_TRUE(pixel.has_value());
+    std::array<unsigned char, 4> rgba{};
+    glReadPixels(static_cast<GLint>(pixel->x), static_cast<GLint>(pixel->y), 1, 1, GL_RGBA,
+                 GL_UNSIGNED_BYTE, rgba.data());
+    return {rgba[0], rgba[1], rgba[2]};
+  }
+
+  static constexpr int kSize = 96;
+  MeshPtr square_ = Square();
+  std::optional<SdlGlWindow> window_;
+  std::optional<GlesRenderer> renderer_;
+  Camera* camera_ = nullptr;
+};
+
+// The strongest channel of a lit colour: which material shows there.
+int Strongest(std::array<int, 3> rgb) {
+  if (rgb[0] > rgb[1] + rgb[2]) return 0;
+  if (rgb[1] > rgb[0] + rgb[2]) return 1;
+  if (rgb[2] > rgb[0] + rgb[1]) return 2;
+  return -1;
+}
+
+TEST_F(GlesRendererTest, CopiesOfOneMeshInOneMaterialAreOneDrawEachInItsOwnPlace) {
+  const MaterialPtr red = Paint(kRed);
+  const std::vector<Vector3> reds = {
+      {-2.0f, 1.5f, 10.0f}, {0.0f, 1.5f, 10.0f}, {2.0f, 1.5f, 10.0f}};
+  for (Vector3 at : reds) Show("Red", at, red);
+  Show("Green", {0.0f, -1.5f, 10.0f}, Paint(kGreen));
+  Show("Beyond the far plane", {0.0f, 0.0f, 500.0f}, red);
+  const std::vector<Vector3> blues = {{-2.0f, 0.0f, 10.0f}, {2.0f, 0.0f, 10.0f}};
+  ParticleSystem& particles = Particles(blues, Paint(kBlue));
+  // Born this instant: no size yet, so nothing to draw.
+  particles.particles.push_back({{0.0f, 0.0f, 10.0f}, {}, 1.0f, 0.0f, 1.0f, 0.0f});
+
+  const RenderStats stats = Render();
+
+  // The reds, the green and the particles: three draws of four-triangle squares.
+  EXPECT_EQ(stats.draws, 3);
+  EXPECT_EQ(stats.triangles, (3 + 1 + 2) * 4);
+  EXPECT_EQ(stats.textureBinds, 1);  // none of them has a texture: all sample the white one
+  for (Vector3 at : reds) EXPECT_EQ(Strongest(PixelAt(at)), 0) << at.x;
+  EXPECT_EQ(Strongest(PixelAt({0.0f, -1.5f, 10.0f})), 1);
+  for (Vector3 at : blues) EXPECT_EQ(Strongest(PixelAt(at)), 2) << at.x;
+  EXPECT_EQ(PixelAt({0.0f, 0.0f, 10.0f}), (std::array<int, 3>{0, 0, 0}));
+}
+
+TEST_F(GlesRendererTest, BlendedCopiesShareADrawOnlyWithTheirNeighboursFarToNear) {
+  struct Case {
+    const char* what;
+    float glassAt[2];  // the two copies in the one material
+    float smokeAt;     // a copy in another
+    int draws;
+  };
+  const Case cases[] = {
+      {"the other material between them", {12.0f, 8.0f}, 10.0f, 3},
+      {"both behind the other material", {12.0f, 11.0f}, 10.0f, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const MaterialPtr glass = Paint({1.0f, 0.0f, 0.0f, 0.5f});
+    for (float z : c.glassAt) Show("Glass", {0.0f, 0.0f, z}, glass);
+    Show("Smoke", {0.0f, 0.0f, c.smokeAt}, Paint({0.0f, 0.0f, 1.0f, 0.5f}));
+    EXPECT_EQ(Render().draws, c.draws);
+    for (const auto& object : GetScene().Objects()) {
+      if (object->GetComponent<MeshRenderer>() != nullptr) GetScene().Destroy(*object);
+    }
+    RunFrames(1);
+  }
+}
+
+}  // namespace
+}  // namespace rollway
