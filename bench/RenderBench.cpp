@@ -1,9 +1,11 @@
 // The cost of drawing a play frame at 720x1280 offscreen: the bot plays, a game over is continued
 // at once ("Save Me"), and each frame is rendered and finished. Its last line,
 // `draws=... triangles=... texture_binds=... render_ms=...`, is for scripts: the counts are a
-// frame's, the median over the timed frames; render_ms the median wall time of a frame's render.
+// frame's, the median over the timed frames; render_ms the median wall time of a frame's render,
+// render_cpu_ms the processor time the whole process spent on it (the rasteriser's threads too).
 
 #include <chrono>
+#include <ctime>
 #include <sstream>
 #include <vector>
 
@@ -28,7 +30,7 @@ void BM_RenderPlayFrame(benchmark::State& state) {
   options.offscreen = true;
   SdlGlWindow window(options);
   bench::RunningGame game;
-  std::vector<double> times, draws, triangles, binds;
+  std::vector<double> times, cpu, draws, triangles, binds;
   {
     GlesRenderer renderer(window.IsGles());
     for (int i = 0; i < kWarmUpFrames; ++i) game.Frame();
@@ -36,9 +38,11 @@ void BM_RenderPlayFrame(benchmark::State& state) {
       for (int i = 0; i < kTimedFrames; ++i) {
         game.Frame();
         const Clock::time_point start = Clock::now();
+        const std::clock_t cpuStart = std::clock();
         renderer.Render(game.GetEngine().GetScene(), game.GetEngine().GetScreen());
         glFinish();  // llvmpipe rasterises on its own threads: their work is the frame's too
         times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        cpu.push_back(static_cast<double>(std::clock() - cpuStart) * 1000.0 / CLOCKS_PER_SEC);
         const RenderStats& drawn = renderer.Stats();
         draws.push_back(drawn.draws);
         triangles.push_back(static_cast<double>(drawn.triangles));
@@ -54,11 +58,12 @@ void BM_RenderPlayFrame(benchmark::State& state) {
   state.counters["texture_binds"] = SpreadOf(binds).median;
   state.counters["render_ms"] = time.median;
   state.counters["render_p90_ms"] = time.p90;
+  state.counters["render_cpu_ms"] = SpreadOf(cpu).median;
   std::ostringstream line;
   line << "draws=" << SpreadOf(draws).median << " triangles=" << SpreadOf(triangles).median
        << " texture_binds=" << SpreadOf(binds).median << " render_ms=" << time.median
-       << " draws_max=" << SpreadOf(draws).worst << " triangles_max=" << SpreadOf(triangles).worst
-       << " frames=" << times.size();
+       << " render_cpu_ms=" << SpreadOf(cpu).median << " draws_max=" << SpreadOf(draws).worst
+       << " triangles_max=" << SpreadOf(triangles).worst << " frames=" << times.size();
   SetResultLine(line.str());
 }
 BENCHMARK(BM_RenderPlayFrame)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
