@@ -111,8 +111,7 @@ class GameWindow {
     // The game's own colour while the scene is built, instead of an empty window.
     play_.Renderer().Clear(palette::kDuskPurple, engine_.GetScreen());
     window_.Swap();
-    // Only a device plays the music: the loops are made while the player is on the menu.
-    if (UseSoundDevice(engine_, notes)) ambientMaking_.emplace(GameSoundClips().ambient);
+    sounding_ = UseSoundDevice(engine_, notes);
     engine_.LoadScene(BuildSceneZero);
   }
 
@@ -137,6 +136,7 @@ class GameWindow {
       // frame that showed nothing (a scene's first, at launch or restart) leads straight on to
       // the one that does.
       if (engine_.FrameShown()) {
+        MakeAmbientLoops();
         pacer_.Wait(engine_.GetClock().TimeScale() == 0.0f ? kMenuRate : kPlayRate);
       }
     }
@@ -144,6 +144,12 @@ class GameWindow {
   }
 
  private:
+  // Only a device plays the music. The loops are made while the player is on the menu, after
+  // the first frame is shown: until then their workers would take the processors it needs.
+  void MakeAmbientLoops() {
+    if (sounding_ && !ambientMaking_) ambientMaking_.emplace(GameSoundClips().ambient);
+  }
+
   bool HandleEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -212,6 +218,7 @@ class GameWindow {
   std::filesystem::path pictures_;  // where shared pictures go
   ScreenshotNames sharedNames_;
   DesktopShareSheet shareSheet_;
+  bool sounding_ = false;
   std::optional<ClipPreparation> ambientMaking_;
 };
 

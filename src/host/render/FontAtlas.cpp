@@ -17,6 +17,10 @@ constexpr int kMaxPixelSize = 256;
 // tried, since a failed bake costs about as much as one that fits.
 constexpr float kTooSmallAreaPerSquaredSize = 36.0f;
 
+int BakedSize(float pixelSize) {
+  return std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
+}
+
 }  // namespace
 
 struct FontAtlas::Baked {
@@ -75,10 +79,11 @@ const FontAtlas::Baked& FontAtlas::BakedFor(int pixelSize) {
   return baked;
 }
 
+TexturePtr FontAtlas::TextureFor(float pixelSize) { return BakedFor(BakedSize(pixelSize)).texture; }
+
 FontAtlas::Layout FontAtlas::LayOut(const std::string& text, float pixelSize,
                                     const ScreenRect& rect, TextAlignment alignment) {
-  const int size = std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
-  const Baked& baked = BakedFor(size);
+  const Baked& baked = BakedFor(BakedSize(pixelSize));
   Layout layout{baked.texture, {}};
 
   std::vector<std::string> lines(1);

@@ -33,6 +33,8 @@ class FontAtlas {
   // Lines ("\n") stacked and centred vertically in `rect`, each aligned horizontally.
   Layout LayOut(const std::string& text, float pixelSize, const ScreenRect& rect,
                 TextAlignment alignment);
+  // The glyphs at a size, baked now if they are not yet.
+  TexturePtr TextureFor(float pixelSize);
 
  private:
   struct Baked;

@@ -17,6 +17,13 @@ void GlesRenderer::Clear(Color background, const Screen& screen) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+void GlesRenderer::Prepare(const Scene& scene, const Screen& screen) {
+  ui_.Prepare(scene, screen);
+  if (compiled_) return;
+  Render(scene, screen);
+  compiled_ = true;
+}
+
 void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
   const Camera* camera = Camera::Main(scene);
   Clear(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f}, screen);

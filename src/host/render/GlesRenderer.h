@@ -18,6 +18,11 @@ class GlesRenderer {
   explicit GlesRenderer(bool gles);
 
   void Render(const Scene& scene, const Screen& screen);
+  // Does now, into the back buffer, what the first frames shown would otherwise stop for: the
+  // textures and fonts of every widget, and, the first time, a render of the scene that makes
+  // the GL driver compile its shaders. For a frame that is not shown; the next Render draws
+  // over it.
+  void Prepare(const Scene& scene, const Screen& screen);
   // The whole screen in one colour, before there is a scene to show.
   void Clear(Color background, const Screen& screen);
   // What the last Render drew.
@@ -28,6 +33,7 @@ class GlesRenderer {
   WorldRenderer world_;
   UiRenderer ui_;
   RenderStats stats_;
+  bool compiled_ = false;
 };
 
 }  // namespace rollway

@@ -86,6 +86,17 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
   glDisable(GL_BLEND);
 }
 
+void UiRenderer::Prepare(const Scene& scene, const Screen& screen) {
+  for (const Image* image : scene.FindComponents<Image>()) {
+    if (image->sprite) textures_.Get(image->sprite->texture);
+  }
+  for (const Text* text : scene.FindComponents<Text>()) {
+    if (const auto* layout = text->Object().GetComponent<RectTransform>()) {
+      textures_.Get(font_.TextureFor(text->fontSize * layout->PixelsPerUnit(screen)));
+    }
+  }
+}
+
 void UiRenderer::AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax) {
   const Vertex corners[6] = {
       {min.x, min.y, uvMin.x, uvMin.y}, {max.x, min.y, uvMax.x, uvMin.y},

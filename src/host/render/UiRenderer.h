@@ -23,6 +23,9 @@ class UiRenderer {
 
   // Adds what it drew to `stats`.
   void Draw(const Scene& scene, const Screen& screen, RenderStats& stats);
+  // Uploads every widget's sprite and bakes the font at every text's size, shown or not yet,
+  // so that a screen opening later does not hold up its first frame.
+  void Prepare(const Scene& scene, const Screen& screen);
 
  private:
   struct Vertex {
