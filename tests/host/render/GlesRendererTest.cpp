@@ -40,15 +40,26 @@ constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr Color kBlue{0.0f, 0.0f, 1.0f, 1.0f};
 
+constexpr int kSize = 96;
+
+// One offscreen surface for the whole program, never torn down: a GL driver unloaded at exit
+// leaves its allocations looking leaked.
+SdlGlWindow& Surface() {
+  static auto* const window = [] {
+    WindowOptions options;
+    options.width = options.height = kSize;
+    options.offscreen = true;
+    return new SdlGlWindow(options);
+  }();
+  return *window;
+}
+
 // A camera at the origin looking along +z at a black sky, drawn into a small offscreen surface.
 class GlesRendererTest : public testing::SceneFixture {
  protected:
   GlesRendererTest() {
-    WindowOptions options;
-    options.width = options.height = kSize;
-    options.offscreen = true;
-    window_.emplace(options);
-    renderer_.emplace(window_->IsGles());
+    Surface().MakeCurrent();
+    renderer_.emplace(Surface().IsGles());
     GetEngine().GetScreen() = {kSize, kSize};
     camera_ = &GetScene().CreateObject("Camera").AddComponent<Camera>();
     camera_->backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -89,9 +100,7 @@ class GlesRendererTest : public testing::SceneFixture {
     return {rgba[0], rgba[1], rgba[2]};
   }
 
-  static constexpr int kSize = 96;
   MeshPtr square_ = Square();
-  std::optional<SdlGlWindow> window_;
   std::optional<GlesRenderer> renderer_;
   Camera* camera_ = nullptr;
 };
