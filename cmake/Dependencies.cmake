@@ -6,6 +6,8 @@ endif()
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
+# The game's online layer speaks HTTP through it.
+find_package(CURL REQUIRED)
 
 # Debian's Bullet config file carries relative paths and no target: wrap the module's variables.
 find_package(Bullet MODULE REQUIRED)

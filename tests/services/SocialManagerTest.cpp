@@ -71,7 +71,7 @@ TEST_F(SocialManagerTest, OnlineSignsInOnceAndEveryPauseReportsTheBetterOfScoreA
   EXPECT_TRUE(ResultLines().empty()) << "the result arrives with the next frame";
   RunFrames(1);
   EXPECT_EQ(ResultLines(), (Lines{"Authenticate: true"}));
-  EXPECT_NE(ServiceDebug().find("games: signed in as"), std::string::npos)
+  EXPECT_NE(ServiceDebug().find("games: signed in"), std::string::npos)
       << "its debug lines go to its own output, not the game's log";
 
   PauseWith(12, 30);
@@ -146,7 +146,7 @@ TEST_F(SocialManagerTest, TheLeaderboardButtonSignsInFirstAndOpensTheScreenOnceS
   }
 }
 
-TEST_F(SocialManagerTest, TheScreenListsTheBestDistinctScoresBestFirstAndMarked) {
+TEST_F(SocialManagerTest, TheLocalBoardListsTheBestDistinctScoresAsYouOnEveryTab) {
   Start();
   RunFrames(1);
   Social().ShowLeaderboardUI();
@@ -154,23 +154,30 @@ TEST_F(SocialManagerTest, TheScreenListsTheBestDistinctScoresBestFirstAndMarked)
   auto& view = *GetScene().FindComponent<LeaderboardView>();
   ASSERT_TRUE(BoardShown());
   EXPECT_TRUE(view.emptyLine->Object().ActiveSelf()) << "an empty board says so";
-  EXPECT_FALSE(view.places[0].score->Object().ActiveSelf());
+  EXPECT_FALSE(view.topPlaces[0].score->Object().ActiveSelf());
+  EXPECT_FALSE(view.accountActions->ActiveSelf()) << "no online account to rename or delete";
   view.Close();
   RunFrames(1);
   EXPECT_FALSE(BoardShown());
 
   for (const std::int32_t score : {5, 40, 12, 40, 7, 1, 2, 3, 4, 6, 8, 9, 10}) PauseWith(score, 0);
   Social().ShowLeaderboardUI();
-  RunFrames(1);
-  EXPECT_FALSE(view.emptyLine->Object().ActiveSelf());
-  std::vector<std::string> rows;
-  for (const auto& place : view.places) rows.push_back(place.rank->text + " " + place.score->text);
-  EXPECT_EQ(rows, (Lines{"1. 40", "2. 12", "3. 10", "4. 9", "5. 8", "6. 7", "7. 6", "8. 5", "9. 4",
-                         "10. 3"}));
-  EXPECT_EQ(view.places[0].score->color, view.bestColor);
-  EXPECT_EQ(view.places[1].score->color, view.rowColor);
-  EXPECT_FALSE(view.places[0].date->text.empty());
-  EXPECT_EQ(view.player->text, GetEngine().GetLocalServices().Games().PlayerName());
+  for (const BoardSpan span : {BoardSpan::Today, BoardSpan::ThisWeek, BoardSpan::AllTime}) {
+    view.ShowTab(span);
+    RunFrames(1);
+    EXPECT_FALSE(view.emptyLine->Object().ActiveSelf());
+    std::vector<std::string> rows;
+    for (const auto& place : view.topPlaces) {
+      rows.push_back(place.rank->text + " " + place.name->text + " " + place.score->text);
+    }
+    EXPECT_EQ(rows, (Lines{"1. You 40", "2. You 12", "3. You 10", "4. You 9", "5. You 8",
+                           "6. You 7", "7. You 6", "8. You 5", "9. You 4", "10. You 3"}));
+    EXPECT_EQ(view.topPlaces[0].score->color, view.mineColor);
+    EXPECT_EQ(view.topPlaces[1].score->color, view.rowColor);
+    EXPECT_FALSE(view.separator->ActiveSelf());
+    EXPECT_EQ(view.status->text.starts_with("Resets in "), span != BoardSpan::AllTime);
+  }
+  EXPECT_EQ(view.player->text, "You");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/runner/HeadlessOptions.h"
 
 #include "app/runner/NumberParsing.h"
+#include "app/runner/ServerAddress.h"
 #include "app/runner/UsageError.h"
 
 namespace rollway {
@@ -76,6 +77,8 @@ const HeadlessOption kOptions[] = {
        }
        o.signInFails = v == "fail";
      }},
+    {"--server", "URL", "play online on rollway-server at URL (also ROLLWAY_SERVER)",
+     SetPath<&HeadlessOptions::server>},
     {"--analytics-status", "NAME",
      "the analytics dependency status (default Available, the only usable one)",
      [](HeadlessOptions& o, const std::string& v) { o.analyticsStatus = v; }},
@@ -90,6 +93,7 @@ HeadlessOptions ParseHeadlessOptions(std::span<const std::string> args) {
   if (options.continueAfterGameOver && !options.autoplay) {
     throw UsageError("option --continue needs --autoplay");
   }
+  options.server = ServerAddress(options.server);
   return options;
 }
 

@@ -27,6 +27,7 @@ struct HeadlessOptions {
   bool continueAfterGameOver = false;  // with autoplay: "Save Me" after every game over
   bool signInFails = false;
   std::string analyticsStatus = "Available";
+  std::optional<std::string> server;  // rollway-server's address
   // The screen's size in pixels: UI layout, touch units and captures.
   int width = 720;
   int height = 1280;

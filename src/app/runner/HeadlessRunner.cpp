@@ -75,12 +75,24 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
   RunSummary summary;
   std::vector<std::string> captureFailures;
   try {
+    // Online, each answer comes at the frame after its request and retries follow the frames'
+    // clock: the same script gives the same run when the server answers the same.
+    const Clock* clock = nullptr;
+    std::optional<OnlineServiceOptions> online;
+    if (options.server) {
+      online = OnlineServiceOptions{
+          *options.server, [&clock] { return clock != nullptr ? clock->RealTime() : 0.0; },
+          options.seed, true};
+    }
     Engine engine(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                   std::make_unique<LocalServices>(
-                      dataDir, LocalServiceOptions{.signInSucceeds = !options.signInFails,
-                                                   .analyticsStatus = options.analyticsStatus,
-                                                   .debug = &std::cerr}),
+                      dataDir,
+                      LocalServiceOptions{.signInSucceeds = !options.signInFails,
+                                          .analyticsStatus = options.analyticsStatus,
+                                          .debug = &std::cerr},
+                      std::move(online)),
                   options.seed);
+    clock = &engine.GetClock();
     // Frames are rendered only for captures: the script's and the game's own.
     PngScreenCapture capture(dataDir);
     CaptureRenderer captureRenderer(engine, capture);

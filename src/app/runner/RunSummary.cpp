@@ -16,6 +16,7 @@
 #include "presentation/UIManager.h"
 #include "progress/ScoreManager.h"
 #include "progress/StarManager.h"
+#include "services/LeaderboardView.h"
 
 namespace rollway {
 namespace {
@@ -81,6 +82,28 @@ Json JsonOf(const RecordingShareSheet::Call& share) {
           {"title", EscapeInvalidUtf8(share.title)}};
 }
 
+Json JsonOf(const OnlineStatus& online) {
+  const auto orNull = [](const std::string& text) -> Json {
+    return text.empty() ? Json(nullptr) : Json(EscapeInvalidUtf8(text));
+  };
+  return {{"server", EscapeInvalidUtf8(online.server)}, {"playerId", orNull(online.playerId)},
+          {"name", orNull(online.name)},                {"outbox", online.outbox},
+          {"lastError", orNull(online.lastError)}};
+}
+
+Json JsonOf(const BoardPage& page) {
+  Json entries = Json::array();
+  for (const auto* rows : {&page.top, &page.around}) {
+    for (const BoardRow& row : *rows) {
+      entries.push_back({{"rank", row.rank},
+                         {"name", EscapeInvalidUtf8(row.name)},
+                         {"score", row.score},
+                         {"mine", row.mine}});
+    }
+  }
+  return entries;
+}
+
 }  // namespace
 
 RunSummary CollectSummary(Engine& engine, std::int64_t frames) {
@@ -116,6 +139,11 @@ RunSummary CollectSummary(Engine& engine, std::int64_t frames) {
   summary.ui = CollectWidgets(scene, summary.screen);
   summary.shares = engine.GetLocalServices().Shares().Calls();
   summary.services = engine.GetLocalServices().Calls().List();
+  summary.online = engine.GetLocalServices().Online();
+  const auto* view = scene.FindComponent<LeaderboardView>();
+  if (view != nullptr && view->screen != nullptr && view->screen->ActiveInHierarchy()) {
+    summary.board = view->ShownPage();
+  }
   return summary;
 }
 
@@ -145,6 +173,8 @@ std::string ToJson(const RunSummary& s) {
   for (const auto& share : s.shares) shares.push_back(JsonOf(share));
   Json& services = json["services"] = Json::array();
   for (const auto& call : s.services) services.push_back(EscapeInvalidUtf8(call));
+  json["online"] = s.online ? JsonOf(*s.online) : Json(nullptr);
+  if (s.online && s.board) json["online"]["entries"] = JsonOf(*s.board);
   return json.dump(2) + "\n";
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "host/services/OnlineGameServices.h"
 #include "host/services/RecordingShareSheet.h"
+#include "platform/GameServices.h"
 #include "platform/Camera.h"
 #include "platform/RectTransform.h"
 #include "platform/Screen.h"
@@ -42,6 +44,10 @@ struct RunSummary {
   std::vector<RecordingShareSheet::Call> shares;
   // Every call into the outside-service layers, in order.
   std::vector<std::string> services;
+  // None without a server.
+  std::optional<OnlineStatus> online;
+  // The leaderboard screen's rows while it is open.
+  std::optional<BoardPage> board;
 };
 
 RunSummary CollectSummary(Engine& engine, std::int64_t frames);

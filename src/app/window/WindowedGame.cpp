@@ -83,16 +83,21 @@ class FpsMeter {
   std::clock_t cpuStart_ = std::clock();
 };
 
+std::optional<OnlineServiceOptions> Online(const std::optional<std::string>& server) {
+  if (!server) return std::nullopt;
+  return OnlineServiceOptions{*server, {}, std::random_device{}(), false};
+}
+
 class GameWindow {
  public:
   GameWindow(const std::filesystem::path& dataDir, bool showFps, FrameLog* frameLog,
-             std::ostream& notes)
+             const std::optional<std::string>& server, std::ostream& notes)
       : placementFile_(dataDir / kWindowPlacementFileName),
         showFps_(showFps),
         frameLog_(frameLog),
         window_(OpenAs(WindowPlacement::Load(placementFile_))),
         engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
-                std::make_unique<LocalServices>(dataDir, LocalServiceOptions{}),
+                std::make_unique<LocalServices>(dataDir, LocalServiceOptions{}, Online(server)),
                 std::random_device{}()),
         play_(engine_, window_.IsGles(), dataDir,
               [this](const std::vector<std::filesystem::path>& written) {
@@ -263,7 +268,7 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   }
   int status = 0;
   try {
-    GameWindow game(data.Path(), options.showFps, logs.Frames(), errors);
+    GameWindow game(data.Path(), options.showFps, logs.Frames(), options.server, errors);
     game.Run();
   } catch (const std::runtime_error& error) {
     errors << "rollway: " << error.what() << '\n';

@@ -1,5 +1,7 @@
 #include "app/window/WindowedOptions.h"
 
+#include "app/runner/ServerAddress.h"
+
 namespace rollway {
 namespace {
 
@@ -9,6 +11,8 @@ const WindowedOption kOptions[] = {
     {"--log", "FILE", "write the debug log to FILE", SetPath<&WindowedOptions::log>},
     {"--frame-log", "FILE", "write one timed line per frame to FILE",
      SetPath<&WindowedOptions::frameLog>},
+    {"--server", "URL", "play online on rollway-server at URL (also ROLLWAY_SERVER)",
+     SetPath<&WindowedOptions::server>},
     {"--show-fps", "", "show the frame rate and the CPU time per frame in the title",
      SetFlag<&WindowedOptions::showFps>},
 };
@@ -18,7 +22,9 @@ const WindowedOption kOptions[] = {
 std::span<const WindowedOption> WindowedOptionTable() { return kOptions; }
 
 WindowedOptions ParseWindowedOptions(std::span<const std::string> args) {
-  return ParseCommandLine(WindowedOptionTable(), args);
+  WindowedOptions options = ParseCommandLine(WindowedOptionTable(), args);
+  options.server = ServerAddress(options.server);
+  return options;
 }
 
 }  // namespace rollway

@@ -14,6 +14,7 @@ struct WindowedOptions {
   std::optional<std::filesystem::path> log;
   std::optional<std::filesystem::path> frameLog;
   bool showFps = false;
+  std::optional<std::string> server;  // rollway-server's address
 };
 
 using WindowedOption = CommandLineOption<WindowedOptions>;

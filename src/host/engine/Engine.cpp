@@ -55,7 +55,8 @@ void Engine::RunFrame(float realDelta) {
   lastFrameLoad_ = load;
   clock_.BeginFrame(realDelta);
   network_.Poll();
-  localServices_->DeliverCompletions();
+  localServices_->DeliverCompletions(services_.network->Reachability() !=
+                                     NetworkReachability::NotReachable);
   for (auto& stage : inputStages_) stage();
   if (uiInput_) uiInput_->Update();
   StepPhysics();

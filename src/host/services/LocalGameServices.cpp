@@ -1,12 +1,8 @@
 #include "host/services/LocalGameServices.h"
 
-#include <cstdlib>
-
-#include <pwd.h>
-#include <unistd.h>
-
 #include "host/engine/CompletionQueue.h"
 #include "host/services/ServiceCalls.h"
+#include "host/services/SpanTimes.h"
 #include "host/storage/LeaderboardStore.h"
 
 namespace rollway {
@@ -34,7 +30,7 @@ void LocalGameServices::Authenticate(Completion done) {
   const bool success = setup_.signInSucceeds;
   completions_.Post([this, success, done = std::move(done)] {
     authenticated_ = authenticated_ || success;
-    Debug(success ? "signed in as " + setup_.playerName : "sign-in refused");
+    Debug(success ? "signed in" : "sign-in refused");
     done(success);
   });
 }
@@ -65,24 +61,31 @@ void LocalGameServices::ShowLeaderboard() {
   shown_ = defaultLeaderboard_;
 }
 
-std::vector<LeaderboardEntry> LocalGameServices::TopScores(const std::string& leaderboardId,
-                                                           int count) const {
-  return store_.Top(leaderboardId, count);
+BoardPage LocalGameServices::Board(const std::string& leaderboardId, BoardSpan span) const {
+  const std::int64_t now = setup_.now();
+  BoardPage page;
+  page.state = BoardPage::State::Ready;
+  std::int64_t rank = 0;
+  for (const LeaderboardEntry& entry :
+       store_.Top(leaderboardId, kBoardRows, SpanStart(span, now))) {
+    // Every row is the player's; the best of them stands for the player.
+    page.top.push_back({++rank, kPlayerName, entry.score, rank == 1});
+  }
+  if (const auto end = SpanEnd(span, now)) page.resetsIn = *end - now;
+  return page;
+}
+
+// Nothing here is online: there is no name to draw and no account to delete.
+void LocalGameServices::DrawNewName(Completion done) {
+  completions_.Post([done = std::move(done)] { done(false); });
+}
+
+void LocalGameServices::DeleteOnlineAccount(Completion done) {
+  completions_.Post([done = std::move(done)] { done(false); });
 }
 
 void LocalGameServices::Debug(const std::string& line) const {
   if (debugLogging_) debug_ << "games: " << line << '\n';
-}
-
-std::string SystemUserName() {
-  if (const passwd* account = getpwuid(getuid()); account != nullptr) {
-    const std::string gecos = account->pw_gecos != nullptr ? account->pw_gecos : "";
-    const std::string fullName = gecos.substr(0, gecos.find(','));
-    if (!fullName.empty()) return fullName;
-    if (account->pw_name != nullptr && *account->pw_name != '\0') return account->pw_name;
-  }
-  if (const char* user = std::getenv("USER"); user != nullptr && *user != '\0') return user;
-  return "Player";
 }
 
 }  // namespace rollway

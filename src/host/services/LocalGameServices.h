@@ -13,15 +13,13 @@ class CompletionQueue;
 class LeaderboardStore;
 class ServiceCalls;
 
-// Game services on this machine alone: the player is the system user, sign-in needs no
-// account, scores go to the local leaderboard store, and the leaderboard screen is drawn by the
-// game. Nothing is sent anywhere. Results arrive through the completion queue, at the next
+// Game services on this machine alone: the player is "You", sign-in needs no account, scores
+// go to the local leaderboard store, and the leaderboard screen is drawn by the game. Nothing is sent anywhere. Results arrive through the completion queue, at the next
 // frame; its own debug lines go to `debug`, never into the game's log.
 class LocalGameServices final : public GameServices {
  public:
   struct Setup {
     bool signInSucceeds = true;
-    std::string playerName;
     // Seconds since 1970, UTC, stamped on each report.
     std::function<std::int64_t()> now;
   };
@@ -39,9 +37,16 @@ class LocalGameServices final : public GameServices {
 
   std::optional<std::string> ShownLeaderboard() const override { return shown_; }
   void CloseLeaderboard() override { shown_.reset(); }
-  std::string PlayerName() const override { return setup_.playerName; }
-  std::vector<LeaderboardEntry> TopScores(const std::string& leaderboardId,
-                                          int count) const override;
+  std::string PlayerName() const override { return kPlayerName; }
+  void LoadBoard(const std::string&, BoardSpan) override {}
+  // The device's own distinct scores first reached in the span.
+  BoardPage Board(const std::string& leaderboardId, BoardSpan span) const override;
+  bool HasOnlineAccount() const override { return false; }
+  void DrawNewName(Completion done) override;
+  void DeleteOnlineAccount(Completion done) override;
+
+  static constexpr const char* kPlayerName = "You";
+  static constexpr int kBoardRows = 10;
 
  private:
   void Debug(const std::string& line) const;
@@ -57,8 +62,5 @@ class LocalGameServices final : public GameServices {
   std::string defaultLeaderboard_;
   std::optional<std::string> shown_;
 };
-
-// The system user's full name where the account has one, else the login name.
-std::string SystemUserName();
 
 }  // namespace rollway

@@ -13,10 +13,19 @@ constexpr const char* kSetUp =
     "PRAGMA wal_autocheckpoint = 0;"
     "CREATE TABLE IF NOT EXISTS scores("
     "leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported_at INTEGER NOT NULL, "
-    "PRIMARY KEY (leaderboard, score)) WITHOUT ROWID";
+    "PRIMARY KEY (leaderboard, score)) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS outbox("
+    "leaderboard TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL) WITHOUT ROWID";
 constexpr const char* kInsert = "INSERT OR IGNORE INTO scores VALUES (?1, ?2, ?3)";
 constexpr const char* kTop =
-    "SELECT score, reported_at FROM scores WHERE leaderboard = ?1 ORDER BY score DESC LIMIT ?2";
+    "SELECT score, reported_at FROM scores WHERE leaderboard = ?1 AND reported_at >= ?3 "
+    "ORDER BY score DESC LIMIT ?2";
+constexpr const char* kQueue =
+    "INSERT INTO outbox VALUES (?1, ?2) "
+    "ON CONFLICT (leaderboard) DO UPDATE SET score = max(score, excluded.score)";
+constexpr const char* kDelivered = "DELETE FROM outbox WHERE leaderboard = ?1 AND score <= ?2";
+constexpr const char* kClearOutbox = "DELETE FROM outbox";
+constexpr const char* kOutbox = "SELECT leaderboard, score FROM outbox ORDER BY leaderboard";
 // Only another copy of the game can hold the lock; a frame must not wait long for it.
 constexpr int kBusyTimeoutMs = 100;
 
@@ -76,18 +85,60 @@ bool LeaderboardStore::Report(const std::string& leaderboardId, std::int64_t sco
   return false;
 }
 
-std::vector<LeaderboardEntry> LeaderboardStore::Top(const std::string& leaderboardId,
-                                                    int count) const {
+std::vector<LeaderboardEntry> LeaderboardStore::Top(const std::string& leaderboardId, int count,
+                                                    std::int64_t since) const {
   std::vector<LeaderboardEntry> entries;
   if (!Usable()) return entries;
   Use use(top_);
   sqlite3_bind_text(top_, 1, leaderboardId.data(), static_cast<int>(leaderboardId.size()),
                     SQLITE_TRANSIENT);
   sqlite3_bind_int(top_, 2, count);
+  sqlite3_bind_int64(top_, 3, since);
   while (sqlite3_step(top_) == SQLITE_ROW) {
     entries.push_back({sqlite3_column_int64(top_, 0), sqlite3_column_int64(top_, 1)});
   }
   return entries;
+}
+
+bool LeaderboardStore::Queue(const std::string& leaderboardId, std::int64_t score) {
+  return Change(kQueue, leaderboardId, score);
+}
+
+void LeaderboardStore::Delivered(const std::string& leaderboardId, std::int64_t score) {
+  Change(kDelivered, leaderboardId, score);
+}
+
+void LeaderboardStore::ClearOutbox() { Change(kClearOutbox, "", 0); }
+
+bool LeaderboardStore::Change(const char* sql, const std::string& leaderboardId,
+                              std::int64_t score) {
+  if (!Usable()) return false;
+  sqlite3_stmt* stmt = nullptr;
+  bool done = sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK;
+  if (done) {
+    sqlite3_bind_text(stmt, 1, leaderboardId.data(), static_cast<int>(leaderboardId.size()),
+                      SQLITE_TRANSIENT);
+    sqlite3_bind_int64(stmt, 2, score);  // binding what a statement lacks is harmless
+    done = sqlite3_step(stmt) == SQLITE_DONE;
+  }
+  sqlite3_finalize(stmt);
+  if (!done) problems_ << "rollway: the leaderboard's outbox: " << sqlite3_errmsg(db_) << '\n';
+  return done;
+}
+
+std::vector<LeaderboardStore::Pending> LeaderboardStore::Outbox() const {
+  std::vector<Pending> pending;
+  sqlite3_stmt* stmt = nullptr;
+  if (!Usable() || sqlite3_prepare_v2(db_, kOutbox, -1, &stmt, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(stmt);
+    return pending;
+  }
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    const auto* board = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    pending.push_back({board != nullptr ? board : "", sqlite3_column_int64(stmt, 1)});
+  }
+  sqlite3_finalize(stmt);
+  return pending;
 }
 
 }  // namespace rollway

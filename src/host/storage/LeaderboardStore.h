@@ -6,16 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameServices.h"
-
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace rollway {
 
+struct LeaderboardEntry {
+  std::int64_t score = 0;
+  std::int64_t reportedAt = 0;  // seconds since 1970, UTC, when the score was first reported
+};
+
 // Score reports per leaderboard in an SQLite file of their own, with the preferences'
 // durability (WAL, synchronous NORMAL): a report that Report() confirmed survives the process
 // being killed. A board keeps each distinct score once, with the time it was first reported.
+//
+// Beside the boards it keeps the outbox of an online layer: per board, the best score that the
+// server has not acknowledged yet.
 //
 // A file that cannot be opened leaves the store unusable rather than the game unplayable: every
 // report then fails and every board reads empty.
@@ -32,10 +38,25 @@ class LeaderboardStore {
   bool Usable() const { return db_ != nullptr; }
   // True once the report is committed.
   bool Report(const std::string& leaderboardId, std::int64_t score, std::int64_t reportedAt);
-  std::vector<LeaderboardEntry> Top(const std::string& leaderboardId, int count) const;
+  // Scores first reported at `since` or later.
+  std::vector<LeaderboardEntry> Top(const std::string& leaderboardId, int count,
+                                    std::int64_t since = 0) const;
+
+  struct Pending {
+    std::string leaderboardId;
+    std::int64_t score = 0;
+  };
+  // True once the report waits in the outbox (a lower one for the same board goes).
+  bool Queue(const std::string& leaderboardId, std::int64_t score);
+  std::vector<Pending> Outbox() const;
+  // The server acknowledged `score`: what it covers leaves the outbox.
+  void Delivered(const std::string& leaderboardId, std::int64_t score);
+  void ClearOutbox();
 
  private:
   void Close();
+  // Runs one statement of the outbox; false when it failed (and says so).
+  bool Change(const char* sql, const std::string& leaderboardId, std::int64_t score);
 
   std::ostream& problems_;
   sqlite3* db_ = nullptr;

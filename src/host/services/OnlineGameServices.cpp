@@ -1,0 +1,380 @@
+#include "host/services/OnlineGameServices.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <nlohmann/json.hpp>
+
+#include "host/engine/CompletionQueue.h"
+#include "host/services/ServiceCalls.h"
+#include "host/services/SpanTimes.h"
+#include "host/storage/LeaderboardStore.h"
+
+namespace rollway {
+namespace {
+
+using Json = nlohmann::json;
+
+bool Ok(const HttpResponse& response) { return response.status >= 200 && response.status < 300; }
+// The server does not know the token (any more).
+bool Refused(const HttpResponse& response) {
+  return response.status == 401 || response.status == 403 || response.status == 404;
+}
+
+const char* SpanName(BoardSpan span) {
+  switch (span) {
+    case BoardSpan::Today:
+      return "day";
+    case BoardSpan::ThisWeek:
+      return "week";
+    case BoardSpan::AllTime:
+      break;
+  }
+  return "all";
+}
+
+// A board's identifier as one segment of a path.
+std::string PathSegment(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const unsigned char c : text) {
+    if (std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::optional<Json> Parse(const HttpResponse& response) {
+  Json json = Json::parse(response.body, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  return json;
+}
+
+std::optional<std::string> Text(const Json& json, const char* key) {
+  const auto value = json.find(key);
+  if (value == json.end() || !value->is_string()) return std::nullopt;
+  return value->get<std::string>();
+}
+
+// The entries of a board or of the rows around the player; none that is malformed.
+std::vector<BoardRow> Rows(const Json& json) {
+  std::vector<BoardRow> rows;
+  const auto entries = json.find("entries");
+  if (entries == json.end() || !entries->is_array()) return rows;
+  for (const Json& entry : *entries) {
+    if (!entry.is_object()) continue;
+    const auto rank = entry.find("rank");
+    const auto score = entry.find("score");
+    const auto name = Text(entry, "name");
+    if (rank == entry.end() || !rank->is_number_integer() || score == entry.end() ||
+        !score->is_number_integer() || !name) {
+      continue;
+    }
+    rows.push_back({rank->get<std::int64_t>(), *name, score->get<std::int64_t>(), false});
+  }
+  return rows;
+}
+
+}  // namespace
+
+OnlineGameServices::OnlineGameServices(Setup setup, HttpClient& http, AccountStore& accounts,
+                                       LeaderboardStore& store, ServiceCalls& calls,
+                                       CompletionQueue& completions, std::ostream& debug)
+    : setup_(std::move(setup)),
+      http_(http),
+      accounts_(accounts),
+      store_(store),
+      calls_(calls),
+      completions_(completions),
+      debug_(debug),
+      jitter_(setup_.jitterSeed) {
+  while (!setup_.server.empty() && setup_.server.back() == '/') setup_.server.pop_back();
+  account_ = accounts_.Load();
+  // An account of another server is no use here.
+  if (account_ && account_->server != setup_.server) account_.reset();
+}
+
+void OnlineGameServices::Activate() {
+  calls_.Record("games.activate");
+  active_ = true;
+}
+
+void OnlineGameServices::SetDebugLogging(bool on) {
+  calls_.Record("games.debugLog");
+  debugLogging_ = on;
+}
+
+std::string OnlineGameServices::PlayerName() const {
+  return account_ ? account_->name : std::string("You");
+}
+
+void OnlineGameServices::Request(std::string method, const std::string& path, std::string body,
+                                 bool signed_, HttpClient::Answer answer) {
+  HttpRequest request{std::move(method), setup_.server + path, std::move(body), ""};
+  if (signed_ && account_) request.token = account_->token;
+  http_.Send(std::move(request), std::move(answer));
+}
+
+void OnlineGameServices::Authenticate(Completion done) {
+  calls_.Record("games.authenticate");
+  if (account_) {
+    // As a platform's cached sign-in: at once, and checked with the server behind it.
+    authenticated_ = true;
+    completions_.Post([done = std::move(done)] { done(true); });
+    CheckAccount();
+    return;
+  }
+  signingIn_.push_back(std::move(done));
+  if (signingIn_.size() == 1) CreateAccount();
+}
+
+void OnlineGameServices::CreateAccount() {
+  Request("POST", "/v1/players", "", false, [this](HttpResponse response) {
+    const auto json = Ok(response) ? Parse(response) : std::nullopt;
+    const auto id = json ? Text(*json, "playerId") : std::nullopt;
+    const auto token = json ? Text(*json, "token") : std::nullopt;
+    const auto name = json ? Text(*json, "name") : std::nullopt;
+    bool success = id && token && name && !id->empty() && !token->empty();
+    if (success) {
+      account_ = Account{setup_.server, *id, *token, *name};
+      if (!accounts_.Save(*account_)) Debug("the account could not be kept on this device");
+      authenticated_ = true;
+      Debug("signed in as " + *name);
+    } else {
+      Failed("sign-in", response);
+    }
+    for (Completion& done : std::exchange(signingIn_, {})) done(success);
+  });
+}
+
+void OnlineGameServices::CheckAccount() {
+  Request("GET", "/v1/players/me", "", true, [this](HttpResponse response) {
+    if (!account_) return;
+    if (Refused(response)) {
+      ForgetAccount();
+      return;
+    }
+    const auto json = Ok(response) ? Parse(response) : std::nullopt;
+    const auto name = json ? Text(*json, "name") : std::nullopt;
+    if (!name) {
+      Failed("account check", response);
+      return;
+    }
+    if (*name != account_->name) {
+      account_->name = *name;
+      accounts_.Save(*account_);
+    }
+  });
+}
+
+void OnlineGameServices::ForgetAccount() {
+  Debug("the server no longer knows this account");
+  account_.reset();
+  accounts_.Remove();
+  authenticated_ = false;
+  pages_.clear();
+}
+
+void OnlineGameServices::ReportScore(std::int64_t score, const std::string& leaderboardId,
+                                     Completion done) {
+  calls_.Record("games.reportScore " + std::to_string(score) + " " + leaderboardId);
+  // The device's own copy, and the outbox, before anything is sent: a killed game loses nothing.
+  store_.Report(leaderboardId, score, setup_.now());
+  if (!store_.Queue(leaderboardId, score)) Debug("the report could not be kept for later");
+  SendReport(leaderboardId, score, std::move(done));
+}
+
+void OnlineGameServices::SendReport(const std::string& leaderboardId, std::int64_t score,
+                                    Completion done) {
+  ++sending_;
+  Request("POST", "/v1/boards/" + PathSegment(leaderboardId) + "/scores",
+          Json{{"score", score}}.dump(), true,
+          [this, leaderboardId, score, done = std::move(done)](HttpResponse response) {
+            --sending_;
+            const bool success = Ok(response);
+            if (success) {
+              store_.Delivered(leaderboardId, score);
+              retryDelay_ = kFirstRetrySeconds;
+              Debug("reported " + std::to_string(score) + " on " + leaderboardId);
+            } else {
+              Failed("report", response);
+              if (response.status == 401) ForgetAccount();
+              RetryLater();
+            }
+            if (done) done(success);
+          });
+}
+
+void OnlineGameServices::Tick(bool reachable) {
+  // The network came back: what waits goes now, not at the end of a long backoff.
+  if (reachable && !wasReachable_) {
+    nextSend_ = 0.0;
+    retryDelay_ = kFirstRetrySeconds;
+  }
+  wasReachable_ = reachable;
+  if (reachable && account_ && sending_ == 0 && setup_.seconds() >= nextSend_) Flush();
+}
+
+void OnlineGameServices::Flush() {
+  const std::vector<LeaderboardStore::Pending> pending = store_.Outbox();
+  // Sent again only if something fails or a new report comes.
+  nextSend_ = setup_.seconds() + kLongestRetrySeconds;
+  for (const auto& report : pending) SendReport(report.leaderboardId, report.score, nullptr);
+}
+
+void OnlineGameServices::RetryLater() {
+  // Full delay at most, half of it at least: devices that lost the server together come back
+  // spread out.
+  const double spread = std::uniform_real_distribution<double>(0.5, 1.0)(jitter_);
+  nextSend_ = setup_.seconds() + retryDelay_ * spread;
+  retryDelay_ = std::min(retryDelay_ * 2.0, kLongestRetrySeconds);
+}
+
+void OnlineGameServices::SetDefaultLeaderboard(const std::string& leaderboardId) {
+  calls_.Record("games.setDefaultLeaderboard " + leaderboardId);
+  defaultLeaderboard_ = leaderboardId;
+}
+
+void OnlineGameServices::ShowLeaderboard() {
+  calls_.Record("games.showLeaderboard");
+  if (!active_) {
+    Debug("no leaderboard screen: the client is not the active provider");
+    return;
+  }
+  shown_ = defaultLeaderboard_;
+}
+
+void OnlineGameServices::LoadBoard(const std::string& leaderboardId, BoardSpan span) {
+  const PageKey key{leaderboardId, span};
+  const std::uint64_t generation = ++generation_;
+  pages_[key] = Page{};
+  pages_[key].generation = generation;
+  const std::string board = "/v1/boards/" + PathSegment(leaderboardId);
+  const std::string spanQuery = std::string("span=") + SpanName(span);
+  // Stale answers (the tab was asked for again meanwhile) are dropped.
+  const auto current = [this, key, generation]() -> Page* {
+    const auto found = pages_.find(key);
+    return found != pages_.end() && found->second.generation == generation ? &found->second
+                                                                           : nullptr;
+  };
+  Request("GET", board + "?" + spanQuery + "&limit=" + std::to_string(kBoardRows), "", false,
+          [this, current, leaderboardId](HttpResponse response) {
+            Page* page = current();
+            if (page == nullptr) return;
+            const auto json = Ok(response) ? Parse(response) : std::nullopt;
+            if (!json) {
+              Failed("board", response);
+              page->shown.state = BoardPage::State::Unreachable;
+              const auto best = store_.Top(leaderboardId, 1);
+              if (!best.empty()) page->shown.deviceBest = best.front().score;
+              return;
+            }
+            page->shown.top = Rows(*json);
+            page->shown.state = BoardPage::State::Ready;
+            MarkMine(*page);
+          });
+  if (!account_) return;
+  Request("GET",
+          board + "/around/me?" + spanQuery + "&radius=" + std::to_string(kAroundRadius), "",
+          true, [this, current](HttpResponse response) {
+            Page* page = current();
+            if (page == nullptr || !account_) return;
+            const auto json = Ok(response) ? Parse(response) : std::nullopt;
+            if (!json) return;  // not ranked yet, or unreachable: the top rows say which
+            const std::vector<BoardRow> rows = Rows(*json);
+            for (const BoardRow& row : rows) {
+              if (row.name == account_->name) page->myRank = row.rank;
+            }
+            page->shown.around.clear();
+            for (const BoardRow& row : rows) {
+              if (row.rank > kBoardRows) page->shown.around.push_back(row);
+            }
+            MarkMine(*page);
+          });
+}
+
+void OnlineGameServices::MarkMine(Page& page) const {
+  for (auto* rows : {&page.shown.top, &page.shown.around}) {
+    for (BoardRow& row : *rows) row.mine = page.myRank && row.rank == *page.myRank;
+  }
+  // Rows around the player are shown only below a full top list.
+  if (page.shown.state != BoardPage::State::Ready || !page.myRank || *page.myRank <= kBoardRows) {
+    page.shown.around.clear();
+  }
+}
+
+BoardPage OnlineGameServices::Board(const std::string& leaderboardId, BoardSpan span) const {
+  const auto found = pages_.find({leaderboardId, span});
+  BoardPage page = found != pages_.end() ? found->second.shown : BoardPage{};
+  const std::int64_t now = setup_.now();
+  if (const auto end = SpanEnd(span, now)) page.resetsIn = *end - now;
+  return page;
+}
+
+void OnlineGameServices::DrawNewName(Completion done) {
+  calls_.Record("games.newName");
+  if (!account_) {
+    completions_.Post([done = std::move(done)] { done(false); });
+    return;
+  }
+  Request("POST", "/v1/players/me/name", "", true,
+          [this, done = std::move(done)](HttpResponse response) {
+            const auto json = Ok(response) ? Parse(response) : std::nullopt;
+            const auto name = json ? Text(*json, "name") : std::nullopt;
+            const bool success = name && account_;
+            if (success) {
+              account_->name = *name;
+              accounts_.Save(*account_);
+              pages_.clear();
+            } else {
+              Failed("new name", response);
+            }
+            done(success);
+          });
+}
+
+void OnlineGameServices::DeleteOnlineAccount(Completion done) {
+  calls_.Record("games.deleteAccount");
+  if (!account_) {
+    completions_.Post([done = std::move(done)] { done(false); });
+    return;
+  }
+  Request("DELETE", "/v1/players/me", "", true,
+          [this, done = std::move(done)](HttpResponse response) {
+            // Gone already counts as gone.
+            const bool success = Ok(response) || Refused(response);
+            if (success) {
+              account_.reset();
+              accounts_.Remove();
+              store_.ClearOutbox();
+              authenticated_ = false;
+              pages_.clear();
+              shown_.reset();
+            } else {
+              Failed("deleting the account", response);
+            }
+            done(success);
+          });
+}
+
+void OnlineGameServices::Failed(const std::string& what, const HttpResponse& response) {
+  lastError_ = what + ": " +
+               (response.status == 0 ? response.error : "HTTP " + std::to_string(response.status));
+  Debug(lastError_);
+}
+
+OnlineStatus OnlineGameServices::Status() const {
+  return {setup_.server, account_ ? account_->playerId : "", account_ ? account_->name : "",
+          static_cast<std::int64_t>(store_.Outbox().size()), lastError_};
+}
+
+void OnlineGameServices::Debug(const std::string& line) const {
+  if (debugLogging_) debug_ << "games: " << line << '\n';
+}
+
+}  // namespace rollway
