@@ -43,8 +43,8 @@ LeaderboardView::Place Row(Scene& scene, GameObject& panel, const std::string& n
   row.name = &Label(scene, "LeaderboardName" + number, &panel, {0.5f, 1.0f}, at + Vector2{-15, 0},
                     {330, kRowHeight}, 32);
   row.name->alignment = TextAlignment::Left;
-  row.score = &Label(scene, "LeaderboardScore" + number, &panel, {0.5f, 1.0f},
-                     at + Vector2{205, 0}, {150, kRowHeight}, 36);
+  row.score = &Label(scene, "LeaderboardScore" + number, &panel, {0.5f, 1.0f}, at + Vector2{205, 0},
+                     {150, kRowHeight}, 36);
   row.score->alignment = TextAlignment::Right;
   return row;
 }
@@ -57,10 +57,10 @@ void BuildConfirmation(Scene& scene, GameObject& panel, LeaderboardView& view) {
   Label(scene, "LeaderboardConfirmText", &dialog, {0.5f, 1.0f}, {0, -120}, {500, 180}, 34).text =
       "Delete your name and\nyour scores on every\nonline board?";
   PillButton(scene, "LeaderboardConfirmDelete", dialog, {0.5f, 0.0f}, {-125, 70}, {220, 70}, 30,
-             "Delete", &LeaderboardSprites::smallButton, [&view] { view.ConfirmDelete(); })
+             "Delete", &LeaderboardSprites::dialogButton, [&view] { view.ConfirmDelete(); })
       .color = palette::kGold;
   PillButton(scene, "LeaderboardConfirmKeep", dialog, {0.5f, 0.0f}, {125, 70}, {220, 70}, 30,
-             "Keep", &LeaderboardSprites::smallButton, [&view] { view.KeepAccount(); });
+             "Keep", &LeaderboardSprites::dialogButton, [&view] { view.KeepAccount(); });
   dialog.SetActive(false);
   view.confirmation = &dialog;
 }
@@ -97,9 +97,9 @@ void BuildLeaderboardScreen(Scene& scene, GameObject& canvas) {
                {"LeaderboardAllTime", "All time", BoardSpan::AllTime}};
   float x = -204.0f;
   for (const auto& tab : kTabs) {
-    Image& look = PillButton(scene, tab.name, panel, {0.5f, 1.0f}, {x, -190}, {196, 64}, 28,
-                             tab.text, &LeaderboardSprites::tab,
-                             [&view, span = tab.span] { view.ShowTab(span); });
+    Image& look =
+        PillButton(scene, tab.name, panel, {0.5f, 1.0f}, {x, -190}, {196, 64}, 28, tab.text,
+                   &LeaderboardSprites::tab, [&view, span = tab.span] { view.ShowTab(span); });
     view.tabs.push_back({tab.span, &look});
     x += 204.0f;
   }
@@ -111,8 +111,8 @@ void BuildLeaderboardScreen(Scene& scene, GameObject& canvas) {
   for (int place = 1; place <= kTopPlaces; ++place, y -= kRowHeight) {
     view.topPlaces.push_back(Row(scene, panel, std::to_string(place), y));
   }
-  Text& separator = Label(scene, "LeaderboardSeparator", &panel, {0.5f, 1.0f}, {0, y - 8},
-                          {560, kRowHeight}, 36);
+  Text& separator =
+      Label(scene, "LeaderboardSeparator", &panel, {0.5f, 1.0f}, {0, y - 8}, {560, kRowHeight}, 36);
   separator.text = ". . .";
   view.separator = &separator.Object();
   y -= kRowHeight + 8.0f;
@@ -123,9 +123,9 @@ void BuildLeaderboardScreen(Scene& scene, GameObject& canvas) {
   GameObject& account =
       Element(scene, "LeaderboardAccount", &panel, {0.5f, 0.0f}, {0, 180}, {600, 70});
   PillButton(scene, "LeaderboardNewName", account, {0.5f, 0.5f}, {-190, 0}, {210, 70}, 28,
-             "New name", &LeaderboardSprites::smallButton, [&view] { view.DrawNewName(); });
+             "New name", &LeaderboardSprites::nameButton, [&view] { view.DrawNewName(); });
   PillButton(scene, "LeaderboardDelete", account, {0.5f, 0.5f}, {110, 0}, {370, 70}, 26,
-             "Delete my online scores", &LeaderboardSprites::smallButton,
+             "Delete my online scores", &LeaderboardSprites::deleteButton,
              [&view] { view.AskToDelete(); });
   view.accountActions = &account;
 

@@ -14,8 +14,11 @@ std::string ResetsIn(std::int64_t seconds) {
   // Rounded up: "0 min" would read as already past.
   const std::int64_t minutes = std::max<std::int64_t>(1, (seconds + kMinute - 1) / kMinute);
   if (minutes < 60) return "Resets in " + std::to_string(minutes) + " min";
-  return "Resets in " + std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) +
-         " min";
+  const std::int64_t hours = minutes / 60;
+  if (hours < 24) {
+    return "Resets in " + std::to_string(hours) + " h " + std::to_string(minutes % 60) + " min";
+  }
+  return "Resets in " + std::to_string(hours / 24) + " d " + std::to_string(hours % 24) + " h";
 }
 
 void LeaderboardView::OnFrame() {
@@ -86,8 +89,8 @@ void LeaderboardView::Fill() {
   }
   std::string empty;
   if (page_.state == BoardPage::State::Unreachable) {
-    empty = page_.deviceBest ? "Your best on this device:\n" + std::to_string(*page_.deviceBest)
-                             : "";
+    empty =
+        page_.deviceBest ? "Your best on this device:\n" + std::to_string(*page_.deviceBest) : "";
   } else if (ready && page_.top.empty()) {
     empty = "No scores yet.\nPause a run to post\nyour best here!";
   }

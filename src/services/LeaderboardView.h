@@ -73,7 +73,7 @@ class LeaderboardView : public Component {
   bool filled_ = false;
 };
 
-// "Resets in 5 h 12 min"; under an hour "Resets in 12 min".
+// "Resets in 5 h 12 min"; under an hour "Resets in 12 min", from a day "Resets in 2 d 8 h".
 std::string ResetsIn(std::int64_t seconds);
 
 }  // namespace rollway

@@ -180,5 +180,18 @@ TEST_F(SocialManagerTest, TheLocalBoardListsTheBestDistinctScoresAsYouOnEveryTab
   EXPECT_EQ(view.player->text, "You");
 }
 
+TEST(ResetsInTest, SaysWhenTheSpanStartsAfreshInMinutesHoursOrDays) {
+  const std::pair<std::int64_t, const char*> cases[] = {
+      {0, "Resets in 1 min"},  // never "0 min": it has not reset yet
+      {59, "Resets in 1 min"},
+      {61, "Resets in 2 min"},
+      {59 * 60, "Resets in 59 min"},
+      {5 * 3600 + 12 * 60, "Resets in 5 h 12 min"},
+      {24 * 3600 - 1, "Resets in 1 d 0 h"},
+      {2 * 86400 + 8 * 3600 + 59, "Resets in 2 d 8 h"},
+  };
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(ResetsIn(seconds), text) << seconds;
+}
+
 }  // namespace
 }  // namespace rollway

@@ -11,7 +11,9 @@ const LeaderboardSprites& GetLeaderboardSprites() {
     made.panel = RoundedSprite("leaderboard panel", {640.0f, 1200.0f}, 48.0f, 0.0f, 0.75f);
     made.button = RoundedSprite("leaderboard button", {300.0f, 100.0f}, 50.0f);
     made.tab = RoundedSprite("leaderboard tab", {196.0f, 64.0f}, 32.0f);
-    made.smallButton = RoundedSprite("leaderboard small button", {360.0f, 70.0f}, 35.0f);
+    made.nameButton = RoundedSprite("leaderboard name button", {210.0f, 70.0f}, 35.0f);
+    made.deleteButton = RoundedSprite("leaderboard delete button", {370.0f, 70.0f}, 35.0f);
+    made.dialogButton = RoundedSprite("leaderboard dialog button", {220.0f, 70.0f}, 35.0f);
     made.dialog = RoundedSprite("leaderboard dialog", {560.0f, 400.0f}, 36.0f, 0.0f, 0.75f);
     return made;
   }();

@@ -44,12 +44,40 @@ TEST_F(LeaderboardStoreTest, KeepsEachBoardsDistinctScoresBestFirstWithTheirFirs
   EXPECT_TRUE(problems_.str().empty()) << problems_.str();
 }
 
+TEST_F(LeaderboardStoreTest, TheOutboxKeepsEachBoardsBestUntilTheServerHasItAndOutlivesTheStore) {
+  using Pending = std::vector<std::pair<std::string, std::int64_t>>;
+  const auto outbox = [](const LeaderboardStore& store) {
+    Pending pending;
+    for (const auto& report : store.Outbox())
+      pending.emplace_back(report.leaderboardId, report.score);
+    return pending;
+  };
+  {
+    LeaderboardStore store(File(), problems_);
+    for (const std::int64_t score : {30, 12, 45}) ASSERT_TRUE(store.Queue("main", score));
+    ASSERT_TRUE(store.Queue("other", 7));
+    EXPECT_EQ(outbox(store), (Pending{{"main", 45}, {"other", 7}})) << "one report per board";
+    store.Delivered("main", 30);  // an answer to an older report covers less than what waits
+    EXPECT_EQ(outbox(store), (Pending{{"main", 45}, {"other", 7}}));
+  }
+  LeaderboardStore reopened(File(), problems_);
+  EXPECT_EQ(outbox(reopened), (Pending{{"main", 45}, {"other", 7}}));
+  reopened.Delivered("main", 45);
+  EXPECT_EQ(outbox(reopened), (Pending{{"other", 7}}));
+  reopened.ClearOutbox();
+  EXPECT_TRUE(reopened.Outbox().empty());
+  EXPECT_TRUE(reopened.Top("main", 10).empty()) << "the outbox is not the device's board";
+  EXPECT_TRUE(problems_.str().empty()) << problems_.str();
+}
+
 TEST_F(LeaderboardStoreTest, AnUnusableFileFailsEveryReportInsteadOfTheGame) {
   std::filesystem::create_directory(File());  // a folder where the file should be
   LeaderboardStore store(File(), problems_);
   EXPECT_FALSE(store.Usable());
   EXPECT_FALSE(store.Report("main", 10, 1));
   EXPECT_TRUE(store.Top("main", 10).empty());
+  EXPECT_FALSE(store.Queue("main", 10));
+  EXPECT_TRUE(store.Outbox().empty());
   EXPECT_NE(problems_.str().find("cannot be used"), std::string::npos) << problems_.str();
 }
 
