@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-#include <nlohmann/json.hpp>
-
 #include "host/engine/CompletionQueue.h"
 #include "host/services/ServiceCalls.h"
 #include "host/services/SpanTimes.h"
 #include "host/storage/LeaderboardStore.h"
+#include "protocol/Messages.h"
 
 namespace rollway {
 namespace {
-
-using Json = nlohmann::json;
 
 bool Ok(const HttpResponse& response) { return response.status >= 200 && response.status < 300; }
 // The server does not know the token (any more).
@@ -21,16 +18,16 @@ bool Refused(const HttpResponse& response) {
   return response.status == 401 || response.status == 403 || response.status == 404;
 }
 
-const char* SpanName(BoardSpan span) {
+protocol::Span WireSpan(BoardSpan span) {
   switch (span) {
     case BoardSpan::Today:
-      return "day";
+      return protocol::Span::Day;
     case BoardSpan::ThisWeek:
-      return "week";
+      return protocol::Span::Week;
     case BoardSpan::AllTime:
       break;
   }
-  return "all";
+  return protocol::Span::All;
 }
 
 // A board's identifier as one segment of a path.
@@ -49,33 +46,14 @@ std::string PathSegment(const std::string& text) {
   return out;
 }
 
-std::optional<Json> Parse(const HttpResponse& response) {
-  Json json = Json::parse(response.body, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  return json;
-}
-
-std::optional<std::string> Text(const Json& json, const char* key) {
-  const auto value = json.find(key);
-  if (value == json.end() || !value->is_string()) return std::nullopt;
-  return value->get<std::string>();
-}
-
-// The entries of a board or of the rows around the player; none that is malformed.
-std::vector<BoardRow> Rows(const Json& json) {
+// The rows of a board or of the rows around the player; none from a malformed answer, whose
+// names might not be the server's own.
+std::optional<std::vector<BoardRow>> Rows(const HttpResponse& response) {
+  const auto page = Ok(response) ? protocol::DecodeBoardPage(response.body) : std::nullopt;
+  if (!page) return std::nullopt;
   std::vector<BoardRow> rows;
-  const auto entries = json.find("entries");
-  if (entries == json.end() || !entries->is_array()) return rows;
-  for (const Json& entry : *entries) {
-    if (!entry.is_object()) continue;
-    const auto rank = entry.find("rank");
-    const auto score = entry.find("score");
-    const auto name = Text(entry, "name");
-    if (rank == entry.end() || !rank->is_number_integer() || score == entry.end() ||
-        !score->is_number_integer() || !name) {
-      continue;
-    }
-    rows.push_back({rank->get<std::int64_t>(), *name, score->get<std::int64_t>(), false});
+  for (const protocol::BoardEntry& entry : page->entries) {
+    rows.push_back({entry.rank, entry.name, entry.score, false});
   }
   return rows;
 }
@@ -135,16 +113,13 @@ void OnlineGameServices::Authenticate(Completion done) {
 
 void OnlineGameServices::CreateAccount() {
   Request("POST", "/v1/players", "", false, [this](HttpResponse response) {
-    const auto json = Ok(response) ? Parse(response) : std::nullopt;
-    const auto id = json ? Text(*json, "playerId") : std::nullopt;
-    const auto token = json ? Text(*json, "token") : std::nullopt;
-    const auto name = json ? Text(*json, "name") : std::nullopt;
-    bool success = id && token && name && !id->empty() && !token->empty();
+    const auto made = Ok(response) ? protocol::DecodeNewPlayer(response.body) : std::nullopt;
+    const bool success = made.has_value();
     if (success) {
-      account_ = Account{setup_.server, *id, *token, *name};
+      account_ = Account{setup_.server, made->playerId, made->token, made->name};
       if (!accounts_.Save(*account_)) Debug("the account could not be kept on this device");
       authenticated_ = true;
-      Debug("signed in as " + *name);
+      Debug("signed in as " + made->name);
     } else {
       Failed("sign-in", response);
     }
@@ -159,14 +134,13 @@ void OnlineGameServices::CheckAccount() {
       ForgetAccount();
       return;
     }
-    const auto json = Ok(response) ? Parse(response) : std::nullopt;
-    const auto name = json ? Text(*json, "name") : std::nullopt;
-    if (!name) {
+    const auto player = Ok(response) ? protocol::DecodePlayer(response.body) : std::nullopt;
+    if (!player) {
       Failed("account check", response);
       return;
     }
-    if (*name != account_->name) {
-      account_->name = *name;
+    if (player->name != account_->name) {
+      account_->name = player->name;
       accounts_.Save(*account_);
     }
   });
@@ -193,7 +167,7 @@ void OnlineGameServices::SendReport(const std::string& leaderboardId, std::int64
                                     Completion done) {
   ++sending_;
   Request("POST", "/v1/boards/" + PathSegment(leaderboardId) + "/scores",
-          Json{{"score", score}}.dump(), true,
+          protocol::Encode(protocol::ScoreReport{score}), true,
           [this, leaderboardId, score, done = std::move(done)](HttpResponse response) {
             --sending_;
             const bool success = Ok(response);
@@ -255,7 +229,7 @@ void OnlineGameServices::LoadBoard(const std::string& leaderboardId, BoardSpan s
   pages_[key] = Page{};
   pages_[key].generation = generation;
   const std::string board = "/v1/boards/" + PathSegment(leaderboardId);
-  const std::string spanQuery = std::string("span=") + SpanName(span);
+  const std::string spanQuery = "span=" + std::string(protocol::SpanName(WireSpan(span)));
   // Stale answers (the tab was asked for again meanwhile) are dropped.
   const auto current = [this, key, generation]() -> Page* {
     const auto found = pages_.find(key);
@@ -266,32 +240,30 @@ void OnlineGameServices::LoadBoard(const std::string& leaderboardId, BoardSpan s
           [this, current, leaderboardId](HttpResponse response) {
             Page* page = current();
             if (page == nullptr) return;
-            const auto json = Ok(response) ? Parse(response) : std::nullopt;
-            if (!json) {
+            auto rows = Rows(response);
+            if (!rows) {
               Failed("board", response);
               page->shown.state = BoardPage::State::Unreachable;
               const auto best = store_.Top(leaderboardId, 1);
               if (!best.empty()) page->shown.deviceBest = best.front().score;
               return;
             }
-            page->shown.top = Rows(*json);
+            page->shown.top = std::move(*rows);
             page->shown.state = BoardPage::State::Ready;
             MarkMine(*page);
           });
   if (!account_) return;
-  Request("GET",
-          board + "/around/me?" + spanQuery + "&radius=" + std::to_string(kAroundRadius), "",
+  Request("GET", board + "/around/me?" + spanQuery + "&radius=" + std::to_string(kAroundRadius), "",
           true, [this, current](HttpResponse response) {
             Page* page = current();
             if (page == nullptr || !account_) return;
-            const auto json = Ok(response) ? Parse(response) : std::nullopt;
-            if (!json) return;  // not ranked yet, or unreachable: the top rows say which
-            const std::vector<BoardRow> rows = Rows(*json);
-            for (const BoardRow& row : rows) {
+            const auto rows = Rows(response);
+            if (!rows) return;  // not ranked yet, or unreachable: the top rows say which
+            for (const BoardRow& row : *rows) {
               if (row.name == account_->name) page->myRank = row.rank;
             }
             page->shown.around.clear();
-            for (const BoardRow& row : rows) {
+            for (const BoardRow& row : *rows) {
               if (row.rank > kBoardRows) page->shown.around.push_back(row);
             }
             MarkMine(*page);
@@ -324,11 +296,10 @@ void OnlineGameServices::DrawNewName(Completion done) {
   }
   Request("POST", "/v1/players/me/name", "", true,
           [this, done = std::move(done)](HttpResponse response) {
-            const auto json = Ok(response) ? Parse(response) : std::nullopt;
-            const auto name = json ? Text(*json, "name") : std::nullopt;
-            const bool success = name && account_;
+            const auto player = Ok(response) ? protocol::DecodePlayer(response.body) : std::nullopt;
+            const bool success = player && account_;
             if (success) {
-              account_->name = *name;
+              account_->name = player->name;
               accounts_.Save(*account_);
               pages_.clear();
             } else {

@@ -38,7 +38,7 @@ class OnlineGameServices final : public GameServices {
   static constexpr double kFirstRetrySeconds = 1.0;
   static constexpr double kLongestRetrySeconds = 300.0;
   static constexpr int kBoardRows = 10;
-  static constexpr int kAroundRadius = 2;
+  static constexpr int kAroundRadius = 1;
 
   struct Setup {
     std::string server;  // the service's address, e.g. http://127.0.0.1:8420
