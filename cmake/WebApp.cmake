@@ -15,7 +15,7 @@ target_link_libraries(rollway PRIVATE rollway_app_lib SDL2::SDL2)
 rollway_warnings(rollway)
 set_target_properties(rollway PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${ROLLWAY_WEB_SITE})
 target_link_options(
-  rollway PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  rollway PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sFETCH=1
   "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']" "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_htons','_ntohs']"
   # SDL2 built outside emscripten's ports asks for two library functions; their names start with
   # "$", which a shell would expand, so they come from a file.

@@ -61,8 +61,32 @@ const rollway = {
 };
 window.rollway = rollway;
 
-function startGame() {
+// The online leaderboard's address: ?server= in the page's address, else config.json beside the
+// page ({"server": URL}); none plays with the board on this device.
+async function onlineServer() {
+  const usable = (text) => {
+    try {
+      const url = new URL(text);
+      return url.protocol === 'http:' || url.protocol === 'https:' ? url.href.replace(/\/$/, '') : '';
+    } catch (error) {
+      return '';
+    }
+  };
+  const asked = new URLSearchParams(window.location.search).get('server');
+  if (asked !== null) return usable(asked);
+  try {
+    const answer = await fetch('config.json', { cache: 'no-store' });
+    if (!answer.ok) return '';
+    const config = await answer.json();
+    return typeof config.server === 'string' ? usable(config.server) : '';
+  } catch (error) {
+    return '';
+  }
+}
+
+function startGame(server) {
   window.Module = {
+    rollwayServer: server,
     canvas: document.getElementById('canvas'),
     instantiateWasm(imports, done) {
       fetchWithProgress('rollway.wasm')
@@ -92,7 +116,7 @@ if (!hasWebGL2()) {
   showProblem('This browser cannot show the game: it needs WebGL 2, which is missing or switched off. ' +
     'Try an up-to-date browser, or turn on hardware acceleration.');
 } else {
-  startGame();
+  onlineServer().then(startGame);
 }
 
 if ('serviceWorker' in navigator && window.isSecureContext) {

@@ -1,6 +1,8 @@
 #include "app/web/BrowserGame.h"
 
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +11,7 @@
 
 #include "app/runner/RunSummary.h"
 #include "host/audio/SoundDevice.h"
+#include "host/storage/BrowserLeaderboard.h"
 #include "host/storage/BrowserPreferences.h"
 #include "host/storage/DataFolder.h"
 #include "scene/SceneZero.h"
@@ -18,6 +21,31 @@ namespace {
 
 // The page's own folder in memory, for the screenshots that sharing hands to the browser.
 constexpr const char* kDataFolder = "/rollway";
+
+// The online service's address that the page found, or "".
+// clang-format off
+EM_JS(char*, PageServer, (), {
+  const server = Module.rollwayServer || '';
+  const size = lengthBytesUTF8(server) + 1;
+  const copy = _malloc(size);
+  stringToUTF8(server, copy, size);
+  return copy;
+});
+// clang-format on
+
+std::optional<OnlineServiceOptions> Online(std::uint32_t seed) {
+  char* server = PageServer();
+  const std::string address = server;
+  std::free(server);
+  if (!address.starts_with("http://") && !address.starts_with("https://")) return std::nullopt;
+  return OnlineServiceOptions{address, [] { return emscripten_get_now() / 1000.0; }, seed, false};
+}
+
+LocalServiceOptions ConsoleOptions(std::ostream& debug) {
+  LocalServiceOptions options;
+  options.debug = &debug;
+  return options;
+}
 
 // The page hides its loading indicator once the game has drawn a frame.
 EM_JS(void, TellPageFirstFrame, (), {
@@ -35,7 +63,8 @@ BrowserGame::BrowserGame(std::uint32_t seed)
     : data_(kDataFolder),
       window_(WindowOptions{}),
       engine_(std::make_unique<BrowserPreferences>(),
-              std::make_unique<LocalServices>(Ready(data_), LocalServiceOptions{}), seed),
+              std::make_unique<LocalServices>(Ready(data_), ConsoleOptions(debug_), Online(seed)),
+              seed),
       shareSheet_(engine_.GetNotices()),
       play_(engine_, window_.IsGles(), data_.Path(),
             [this](const std::vector<std::filesystem::path>&) {
@@ -45,6 +74,7 @@ BrowserGame::BrowserGame(std::uint32_t seed)
   Notices& notices = engine_.GetNotices();
   static_cast<BrowserPreferences&>(engine_.GetPreferences())
       .OnProblem([&notices](const std::string& problem) { notices.Post(problem); });
+  KeepLeaderboardInBrowser(engine_.GetLocalServices().Store());
   engine_.GetServices().network = &network_;
   engine_.GetServices().shareSheet = &shareSheet_;
   play_.FitScreen(window_.DrawableSize());

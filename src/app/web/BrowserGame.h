@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/web/ConsoleDebug.h"
 #include "app/window/WindowPlay.h"
 #include "host/engine/Engine.h"
 #include "host/network/BrowserNetwork.h"
@@ -16,7 +17,8 @@ namespace rollway {
 
 // Scene 0 on the page's canvas, one frame per animation frame of the browser. Touch, the mouse
 // as a finger, the keyboard and gamepads play as in the windowed game; hiding the page pauses
-// the run.
+// the run. The page may name rollway-server's address (its config.json or ?server=): the game
+// then plays online.
 class BrowserGame {
  public:
   explicit BrowserGame(std::uint32_t seed);
@@ -31,6 +33,7 @@ class BrowserGame {
  private:
   void HandleEvent(const SDL_Event& event);
 
+  ConsoleDebug debug_;  // before the layers that write to it
   DataFolder data_;
   SdlGlWindow window_;
   Engine engine_;

@@ -55,6 +55,7 @@ class LocalServices {
   // The fixed point of the frame at which the layers' results reach the game.
   void DeliverCompletions(bool reachable);
 
+  LeaderboardStore& Store() { return store_; }
   const ServiceCalls& Calls() const { return calls_; }
   const RecordingShareSheet& Shares() const { return shares_; }
   GameServices& Games();

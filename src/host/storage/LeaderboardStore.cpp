@@ -25,6 +25,8 @@ constexpr const char* kQueue =
     "ON CONFLICT (leaderboard) DO UPDATE SET score = max(score, excluded.score)";
 constexpr const char* kDelivered = "DELETE FROM outbox WHERE leaderboard = ?1 AND score <= ?2";
 constexpr const char* kClearOutbox = "DELETE FROM outbox";
+constexpr const char* kAllScores =
+    "SELECT leaderboard, score, reported_at FROM scores ORDER BY leaderboard, score DESC";
 constexpr const char* kOutbox = "SELECT leaderboard, score FROM outbox ORDER BY leaderboard";
 // Only another copy of the game can hold the lock; a frame must not wait long for it.
 constexpr int kBusyTimeoutMs = 100;
@@ -80,7 +82,10 @@ bool LeaderboardStore::Report(const std::string& leaderboardId, std::int64_t sco
                     SQLITE_TRANSIENT);
   sqlite3_bind_int64(insert_, 2, score);
   sqlite3_bind_int64(insert_, 3, reportedAt);
-  if (sqlite3_step(insert_) == SQLITE_DONE) return true;
+  if (sqlite3_step(insert_) == SQLITE_DONE) {
+    Changed();
+    return true;
+  }
   problems_ << "rollway: a leaderboard report was not kept: " << sqlite3_errmsg(db_) << '\n';
   return false;
 }
@@ -122,23 +127,42 @@ bool LeaderboardStore::Change(const char* sql, const std::string& leaderboardId,
     done = sqlite3_step(stmt) == SQLITE_DONE;
   }
   sqlite3_finalize(stmt);
-  if (!done) problems_ << "rollway: the leaderboard's outbox: " << sqlite3_errmsg(db_) << '\n';
-  return done;
+  if (!done) {
+    problems_ << "rollway: the leaderboard's outbox: " << sqlite3_errmsg(db_) << '\n';
+    return false;
+  }
+  Changed();
+  return true;
+}
+
+void LeaderboardStore::EachRow(const char* sql,
+                               const std::function<void(sqlite3_stmt*)>& row) const {
+  sqlite3_stmt* stmt = nullptr;
+  if (Usable() && sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(stmt) == SQLITE_ROW) row(stmt);
+  }
+  sqlite3_finalize(stmt);
+}
+
+std::string LeaderboardStore::Column(sqlite3_stmt* stmt, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return text != nullptr ? text : "";
 }
 
 std::vector<LeaderboardStore::Pending> LeaderboardStore::Outbox() const {
   std::vector<Pending> pending;
-  sqlite3_stmt* stmt = nullptr;
-  if (!Usable() || sqlite3_prepare_v2(db_, kOutbox, -1, &stmt, nullptr) != SQLITE_OK) {
-    sqlite3_finalize(stmt);
-    return pending;
-  }
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    const auto* board = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    pending.push_back({board != nullptr ? board : "", sqlite3_column_int64(stmt, 1)});
-  }
-  sqlite3_finalize(stmt);
+  EachRow(kOutbox, [&pending](sqlite3_stmt* stmt) {
+    pending.push_back({Column(stmt, 0), sqlite3_column_int64(stmt, 1)});
+  });
   return pending;
+}
+
+std::vector<LeaderboardStore::Row> LeaderboardStore::AllScores() const {
+  std::vector<Row> rows;
+  EachRow(kAllScores, [&rows](sqlite3_stmt* stmt) {
+    rows.push_back({Column(stmt, 0), sqlite3_column_int64(stmt, 1), sqlite3_column_int64(stmt, 2)});
+  });
+  return rows;
 }
 
 }  // namespace rollway

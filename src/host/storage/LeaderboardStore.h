@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,6 +43,14 @@ class LeaderboardStore {
   std::vector<LeaderboardEntry> Top(const std::string& leaderboardId, int count,
                                     std::int64_t since = 0) const;
 
+  struct Row {
+    std::string leaderboardId;
+    std::int64_t score = 0;
+    std::int64_t reportedAt = 0;
+  };
+  // Every board's scores, for a copy kept elsewhere.
+  std::vector<Row> AllScores() const;
+
   struct Pending {
     std::string leaderboardId;
     std::int64_t score = 0;
@@ -53,12 +62,23 @@ class LeaderboardStore {
   void Delivered(const std::string& leaderboardId, std::int64_t score);
   void ClearOutbox();
 
+  // Called after each committed change: for a store whose file does not outlive the process and
+  // that keeps a copy elsewhere (the browser's).
+  void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
+
  private:
   void Close();
   // Runs one statement of the outbox; false when it failed (and says so).
   bool Change(const char* sql, const std::string& leaderboardId, std::int64_t score);
 
+  void EachRow(const char* sql, const std::function<void(sqlite3_stmt*)>& row) const;
+  static std::string Column(sqlite3_stmt* stmt, int column);
+  void Changed() const {
+    if (changed_) changed_();
+  }
+
   std::ostream& problems_;
+  std::function<void()> changed_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* top_ = nullptr;
