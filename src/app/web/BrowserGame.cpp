@@ -25,7 +25,7 @@ constexpr const char* kDataFolder = "/rollway";
 // The online service's address that the page found, or "".
 // clang-format off
 EM_JS(char*, PageServer, (), {
-  const server = Module.rollwayServer || '';
+  const server = Module.rollwayServer || "";
   const size = lengthBytesUTF8(server) + 1;
   const copy = _malloc(size);
   stringToUTF8(server, copy, size);
