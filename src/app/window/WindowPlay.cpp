@@ -37,9 +37,13 @@ void WindowPlay::RunFrame(Vector2 drawable, float realDelta) {
   controls_.BeforeFrame();
   FitScreen(drawable);
   engine_.RunFrame(realDelta);
-  // A scene's first frame is not shown (Engine::RunFrame): its time is spent on the next one's
-  // first uploads and shader compiles instead, so that the one shown comes without a stall.
-  if (!engine_.FrameShown()) renderer_.Prepare(engine_.GetScene(), engine_.GetScreen());
+  // A scene's first frame is not shown (Engine::RunFrame): its time goes to the shader compiles
+  // the next one would stop for.
+  if (engine_.FrameShown()) {
+    renderer_.PrepareMore();
+  } else {
+    renderer_.Prepare(engine_.GetScene(), engine_.GetScreen());
+  }
 }
 
 }  // namespace rollway

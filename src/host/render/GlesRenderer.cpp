@@ -18,10 +18,16 @@ void GlesRenderer::Clear(Color background, const Screen& screen) {
 }
 
 void GlesRenderer::Prepare(const Scene& scene, const Screen& screen) {
-  ui_.Prepare(scene, screen);
+  ui_.ListForPreparing(scene, screen);
   if (compiled_) return;
   Render(scene, screen);
   compiled_ = true;
+}
+
+void GlesRenderer::PrepareMore() {
+  // A share of a 60 Hz frame that leaves room for the frame's own work.
+  constexpr std::chrono::microseconds kBudget{2000};
+  ui_.PrepareListed(kBudget);
 }
 
 void GlesRenderer::Render(const Scene& scene, const Screen& screen) {

@@ -86,13 +86,33 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
   glDisable(GL_BLEND);
 }
 
-void UiRenderer::Prepare(const Scene& scene, const Screen& screen) {
+void UiRenderer::ListForPreparing(const Scene& scene, const Screen& screen) {
+  unpreparedSprites_.clear();
+  unpreparedSizes_.clear();
   for (const Image* image : scene.FindComponents<Image>()) {
-    if (image->sprite) textures_.Get(image->sprite->texture);
+    if (image->sprite && image->sprite->texture) {
+      unpreparedSprites_.push_back(image->sprite->texture);
+    }
   }
   for (const Text* text : scene.FindComponents<Text>()) {
     if (const auto* layout = text->Object().GetComponent<RectTransform>()) {
-      textures_.Get(font_.TextureFor(text->fontSize * layout->PixelsPerUnit(screen)));
+      unpreparedSizes_.push_back(text->fontSize * layout->PixelsPerUnit(screen));
+    }
+  }
+}
+
+void UiRenderer::PrepareListed(std::chrono::microseconds budget) {
+  // What is made already costs nothing here: only the first making of each counts.
+  const auto until = std::chrono::steady_clock::now() + budget;
+  while (std::chrono::steady_clock::now() < until) {
+    if (!unpreparedSprites_.empty()) {
+      textures_.Get(unpreparedSprites_.back());
+      unpreparedSprites_.pop_back();
+    } else if (!unpreparedSizes_.empty()) {
+      textures_.Get(font_.TextureFor(unpreparedSizes_.back()));
+      unpreparedSizes_.pop_back();
+    } else {
+      return;
     }
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <vector>
 
 #include "host/render/FontAtlas.h"
@@ -23,9 +24,11 @@ class UiRenderer {
 
   // Adds what it drew to `stats`.
   void Draw(const Scene& scene, const Screen& screen, RenderStats& stats);
-  // Uploads every widget's sprite and bakes the font at every text's size, shown or not yet,
-  // so that a screen opening later does not hold up its first frame.
-  void Prepare(const Scene& scene, const Screen& screen);
+  // Lists every widget's sprite and every text's font size, shown or not yet, for
+  // PrepareListed: so that a screen opening later does not hold up its first frame.
+  void ListForPreparing(const Scene& scene, const Screen& screen);
+  // Uploads listed sprites and bakes listed font sizes for about `budget`.
+  void PrepareListed(std::chrono::microseconds budget);
 
  private:
   struct Vertex {
@@ -41,6 +44,8 @@ class UiRenderer {
   GLuint vertexArray_ = 0;
   GLuint buffer_ = 0;
   std::vector<Vertex> vertices_;
+  std::vector<TexturePtr> unpreparedSprites_;
+  std::vector<float> unpreparedSizes_;
   RenderStats* stats_ = nullptr;  // during Draw
   GLuint bound_ = 0;
 };
