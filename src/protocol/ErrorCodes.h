@@ -13,6 +13,7 @@ inline constexpr std::string_view kNotFound = "not_found";                   // 
 inline constexpr std::string_view kMethodNotAllowed = "method_not_allowed";  // 405
 inline constexpr std::string_view kTooLarge = "too_large";                   // 413
 inline constexpr std::string_view kRateLimited = "rate_limited";  // 429, with Retry-After
+inline constexpr std::string_view kInternal = "internal";         // 500: a fault of the server
 inline constexpr std::string_view kUnavailable = "unavailable";   // 503: Redis is unreachable
 
 }  // namespace rollway::protocol

@@ -170,6 +170,15 @@ bool IsUtcTime(std::string_view text) {
   return true;
 }
 
+bool IsEmptyBody(std::string_view text) {
+  if (text.empty()) {
+    return true;
+  }
+  Reader reader(nullptr);
+  const auto value = reader.Parse(text);
+  return value && value->is_object() && value->empty();
+}
+
 std::string Encode(const NewPlayer& message) {
   return json{{"playerId", message.playerId}, {"token", message.token}, {"name", message.name}}
       .dump();

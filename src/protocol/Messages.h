@@ -68,6 +68,9 @@ bool IsPlayerId(std::string_view text);  // 16 lowercase hex digits
 bool IsToken(std::string_view text);     // 64 lowercase hex digits: 256 bits
 bool IsUtcTime(std::string_view text);   // YYYY-MM-DDTHH:MM:SSZ
 
+// The body of a request that carries nothing: empty, or an empty object.
+bool IsEmptyBody(std::string_view text);
+
 std::string Encode(const NewPlayer& message);
 std::string Encode(const Player& message);
 std::string Encode(const ScoreReport& message);
