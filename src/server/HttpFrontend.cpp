@@ -17,6 +17,14 @@
 #include "server/redis/RedisUnavailable.h"
 
 namespace rollway::server {
+
+// The route a path names and the methods it takes; Other when it names none.
+struct PathMatch {
+  Metrics::Route route = Metrics::Route::Other;
+  const char* methods = "";
+  std::string_view id;  // the board, or the player to hide
+};
+
 namespace {
 
 using Route = Metrics::Route;
@@ -27,13 +35,6 @@ constexpr size_t kMaxSegments = 6;
 // Paths are matched by hand; the pattern only keeps std::regex from walking a long path.
 constexpr const char* kAnyPath = "/.{0,255}";
 constexpr const char* kJson = "application/json";
-
-// The route a path names and the methods it takes; Other when it names none.
-struct PathMatch {
-  Route route = Route::Other;
-  const char* methods = "";
-  std::string_view id;  // the board, or the player to hide
-};
 
 PathMatch Found(Route route, const char* methods, std::string_view id = {}) {
   return {route, methods, id};
@@ -216,10 +217,13 @@ void HttpFrontend::AddCors(const httplib::Request& request, httplib::Response& r
 
 void HttpFrontend::Handle(const httplib::Request& request, httplib::Response& response) {
   const auto start = std::chrono::steady_clock::now();
-  Route route = Route::Other;
+  const PathMatch match = MatchPath(request.path);
   try {
     AddCors(request, response);
-    route = Dispatch(request, response);
+    Dispatch(request, match, response);
+    if (response.status == -1) {
+      response.status = 200;
+    }
   } catch (const ApiError& error) {
     AnswerError(response, error.status, error.code, error.what());
     if (error.retryAfterSeconds > 0) {
@@ -233,7 +237,7 @@ void HttpFrontend::Handle(const httplib::Request& request, httplib::Response& re
                  request.path.c_str(), error.what());
     AnswerError(response, 500, protocol::kInternal, "the server failed");
   }
-  metrics_.Record(route, response.status,
+  metrics_.Record(match.route, response.status,
                   std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
@@ -258,9 +262,8 @@ void HttpFrontend::Health(httplib::Response& response) {
   }
 }
 
-Metrics::Route HttpFrontend::Dispatch(const httplib::Request& request,
-                                      httplib::Response& response) {
-  const PathMatch match = MatchPath(request.path);
+void HttpFrontend::Dispatch(const httplib::Request& request, const PathMatch& match,
+                            httplib::Response& response) {
   if (match.route == Route::Other) {
     throw ApiError(404, protocol::kNotFound, "there is nothing at this path");
   }
@@ -274,7 +277,7 @@ Metrics::Route HttpFrontend::Dispatch(const httplib::Request& request,
       response.set_header("Access-Control-Allow-Headers", "Authorization, Content-Type");
       response.set_header("Access-Control-Max-Age", "600");
     }
-    return match.route;
+    return;
   }
   std::string_view allowed = match.methods;
   const bool methodAllowed =
@@ -347,7 +350,6 @@ Metrics::Route HttpFrontend::Dispatch(const httplib::Request& request,
     default:
       break;
   }
-  return match.route;
 }
 
 }  // namespace rollway::server

@@ -19,6 +19,8 @@ struct Response;
 
 namespace rollway::server {
 
+struct PathMatch;
+
 // The HTTP side: routes, CORS, error bodies, limits on what a request may carry, metrics.
 class HttpFrontend {
  public:
@@ -36,7 +38,8 @@ class HttpFrontend {
 
  private:
   void Handle(const httplib::Request& request, httplib::Response& response);
-  Metrics::Route Dispatch(const httplib::Request& request, httplib::Response& response);
+  void Dispatch(const httplib::Request& request, const PathMatch& match,
+                httplib::Response& response);
   void AddCors(const httplib::Request& request, httplib::Response& response) const;
   void CheckAdmin(const httplib::Request& request) const;
   void Health(httplib::Response& response);
