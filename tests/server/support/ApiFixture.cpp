@@ -8,7 +8,7 @@ namespace rollway::testing {
 void ApiFixture::SetUp() {
   SetTime(kChristmasNoon);
   std::ofstream(folder_.Path() / "admin-token") << kAdminToken << "\n";
-  redis_ = std::make_unique<RedisProcess>(folder_.Path());
+  redis_ = std::make_unique<RedisProcess>(folder_.Path(), appendOnly_);
   StartServer({"--report-rate", "100000,100000", "--account-rate", "100000"});
 }
 

@@ -37,6 +37,7 @@ class ApiFixture : public ::testing::Test {
   // Every key Redis holds matches the server's schema.
   void ExpectOnlySchemaKeys();
 
+  bool appendOnly_ = false;  // Redis keeps an append-only file, synced once a second
   TempFolder folder_;
   std::filesystem::path clock_ = folder_.Path() / "clock";
   std::unique_ptr<RedisProcess> redis_;
