@@ -24,18 +24,37 @@ int FreePort() {
   return ntohs(address.sin_port);
 }
 
-RedisProcess::RedisProcess(std::filesystem::path folder, bool appendOnly)
-    : folder_(std::move(folder)), appendOnly_(appendOnly), port_(FreePort()) {
+RedisProcess::RedisProcess(std::filesystem::path folder, bool appendOnly,
+                           std::vector<std::string> extraArguments)
+    : folder_(std::move(folder)),
+      appendOnly_(appendOnly),
+      extraArguments_(std::move(extraArguments)),
+      port_(FreePort()) {
   Start();
 }
 
 RedisProcess::~RedisProcess() = default;
 
 void RedisProcess::Start() {
-  process_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-      "redis-server", "--port", std::to_string(port_), "--bind", "127.0.0.1", "--dir",
-      folder_.string(), "--save", "", "--appendonly", appendOnly_ ? "yes" : "no", "--appendfsync",
-      "everysec", "--daemonize", "no", "--logfile", (folder_ / "redis.log").string()});
+  std::vector<std::string> arguments = {"redis-server",
+                                        "--port",
+                                        std::to_string(port_),
+                                        "--bind",
+                                        "127.0.0.1",
+                                        "--dir",
+                                        folder_.string(),
+                                        "--save",
+                                        "",
+                                        "--appendonly",
+                                        appendOnly_ ? "yes" : "no",
+                                        "--appendfsync",
+                                        "everysec",
+                                        "--daemonize",
+                                        "no",
+                                        "--logfile",
+                                        (folder_ / "redis.log").string()};
+  arguments.insert(arguments.end(), extraArguments_.begin(), extraArguments_.end());
+  process_ = std::make_unique<ChildProcess>(arguments);
   for (int attempt = 0; attempt < 200; ++attempt) {
     try {
       if (Run({{"PING"}}).front().text() == "PONG") {

@@ -14,7 +14,9 @@ namespace rollway::testing {
 class RedisProcess {
  public:
   // With `appendOnly`, every write goes to an append-only file synced once a second.
-  RedisProcess(std::filesystem::path folder, bool appendOnly = false);
+  // `extraArguments` go to redis-server as they are ("--replicaof", HOST, PORT).
+  RedisProcess(std::filesystem::path folder, bool appendOnly = false,
+               std::vector<std::string> extraArguments = {});
   ~RedisProcess();
 
   int Port() const { return port_; }
@@ -30,6 +32,7 @@ class RedisProcess {
  private:
   std::filesystem::path folder_;
   bool appendOnly_;
+  std::vector<std::string> extraArguments_;
   int port_;
   std::unique_ptr<ChildProcess> process_;
 };
