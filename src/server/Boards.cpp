@@ -142,10 +142,11 @@ protocol::BoardPage Boards::Around(std::string_view board, Span span, const Sign
                                    int radius) {
   const std::int64_t now = NowSeconds();
   protocol::BoardPage page = PageOf(span, now);
+  const std::string key = keys::Board(board, span, SpanPeriod::Of(span, now));
   if (player.hidden) {
+    HiddenAround(page, key, player, radius);
     return page;
   }
-  const std::string key = keys::Board(board, span, SpanPeriod::Of(span, now));
   const RedisReply rank = redis_.Run(key, {{"ZREVRANK", key, player.playerId}}).front();
   if (Checked(rank).kind() != RedisReply::Kind::Integer) {
     return page;  // no score on this span yet
@@ -155,6 +156,32 @@ protocol::BoardPage Boards::Around(std::string_view board, Span span, const Sign
                                        std::to_string(rank.integer() + radius), "WITHSCORES"}});
   AddEntries(page, range.front(), first + 1);
   return page;
+}
+
+void Boards::HiddenAround(protocol::BoardPage& page, const std::string& key,
+                          const SignedInPlayer& player, int radius) {
+  const std::string hidden = keys::HiddenBoard(key);
+  const RedisReply own = redis_.Run(key, {{"ZSCORE", hidden, player.playerId}}).front();
+  if (Checked(own).kind() != RedisReply::Kind::String) {
+    return;
+  }
+  const std::int64_t ahead =
+      Checked(redis_.Run(key, {{"ZCOUNT", key, score_order::Above(own.text()), "+inf"}}).front())
+          .integer();
+  // The shown board with the player put in at the place its reports were answered with.
+  const std::int64_t first = std::max<std::int64_t>(0, ahead - radius);
+  if (radius > 0) {
+    const auto range = redis_.Run(key, {{"ZREVRANGE", key, std::to_string(first),
+                                         std::to_string(ahead + radius - 1), "WITHSCORES"}});
+    AddEntries(page, range.front(), first + 1);
+  }
+  for (protocol::BoardEntry& entry : page.entries) {
+    entry.rank += entry.rank > ahead ? 1 : 0;
+  }
+  const auto at = std::find_if(page.entries.begin(), page.entries.end(),
+                               [ahead](const auto& entry) { return entry.rank > ahead; });
+  page.entries.insert(
+      at, {ahead + 1, accounts_.Describe(player).name, score_order::Decode(own.text())});
 }
 
 std::vector<std::string> Boards::KeptBoardKeys(std::int64_t nowSeconds) const {

@@ -37,6 +37,10 @@ class Boards {
   protocol::BoardPage PageOf(protocol::Span span, std::int64_t nowSeconds) const;
   // Fills `page` from a ZREVRANGE ... WITHSCORES answer whose first entry has `firstRank`.
   void AddEntries(protocol::BoardPage& page, const RedisReply& range, std::int64_t firstRank);
+  // A hidden player's own entry, at the rank its reports are answered with, among the shown
+  // entries around it: nothing tells the player it is hidden.
+  void HiddenAround(protocol::BoardPage& page, const std::string& key, const SignedInPlayer& player,
+                    int radius);
   // Every key a player's scores may be under: each board, span and period not yet expired, and
   // their hidden twins.
   std::vector<std::string> KeptBoardKeys(std::int64_t nowSeconds) const;

@@ -185,7 +185,15 @@ TEST_F(ApiTest, AHiddenPlayerIsOnNoBoardButItsReportsAreStillTaken) {
   EXPECT_EQ(result.best, (std::array<bool, 3>{true, true, true}));
   EXPECT_EQ(Top("all").entries.size(), 1u);
   EXPECT_EQ(Reported(honest, 20).rank[kWeek], 1);
-  EXPECT_TRUE(Around(cheat, "all", 5).entries.empty());
+  // Around itself the hidden player sees its own entry where its reports said it is.
+  const auto around = Around(cheat, "all", 5);
+  ASSERT_EQ(around.entries.size(), 2u);
+  EXPECT_EQ(around.entries[0].name, cheat.name);
+  EXPECT_EQ(around.entries[0].score, 1000);
+  EXPECT_EQ(around.entries[1].rank, 2);
+  EXPECT_EQ(around.entries[1].name, honest.name);
+  EXPECT_EQ(Around(cheat, "all", 0).entries.size(), 1u);
+  EXPECT_EQ(Around(honest, "all", 5).entries.size(), 1u);
 
   const std::string unknown = "/v1/admin/players/0000000000000000/hide";
   EXPECT_EQ(http_->Post(unknown.c_str(), Bearer(kAdminToken), "", "application/json")->status, 404);
