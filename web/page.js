@@ -1,6 +1,10 @@
 // Loads the game onto the canvas, shows progress until its first frame, and gives it what the
-// browser offers: the offline cache, sharing, and the test hook window.rollway.
+// browser offers: the offline cache, sharing, the safe area, and the test hook window.rollway.
 'use strict';
+
+// The game's size before any compression the server applies, stamped in by the build: the
+// browser counts the bytes it hands over unpacked.
+const WASM_BYTES = @ROLLWAY_WASM_BYTES@;
 
 const statusBox = document.getElementById('status');
 const statusText = document.getElementById('status-text');
@@ -12,8 +16,8 @@ function showProblem(message) {
   statusText.textContent = message;
 }
 
-function showProgress(loaded, total) {
-  const share = total > 0 ? Math.min(1, loaded / total) : 0;
+function showProgress(loaded) {
+  const share = Math.min(1, loaded / WASM_BYTES);
   statusFill.style.width = `${Math.round(share * 100)}%`;
   statusText.textContent = `Loading… ${(loaded / 1048576).toFixed(1)} MB`;
 }
@@ -22,7 +26,6 @@ function showProgress(loaded, total) {
 async function fetchWithProgress(url) {
   const response = await fetch(url);
   if (!response.ok) throw new Error(`${url}: ${response.status}`);
-  const total = Number(response.headers.get('Content-Length')) || 0;
   if (!response.body) return new Uint8Array(await response.arrayBuffer());
   const reader = response.body.getReader();
   const chunks = [];
@@ -32,7 +35,7 @@ async function fetchWithProgress(url) {
     if (done) break;
     chunks.push(value);
     loaded += value.length;
-    showProgress(loaded, total);
+    showProgress(loaded);
   }
   const bytes = new Uint8Array(loaded);
   let at = 0;
@@ -51,9 +54,22 @@ function hasWebGL2() {
   }
 }
 
+// What a notch or rounded corners hide, in CSS pixels, for the game to lay its buttons out clear.
+const safeAreaProbe = document.getElementById('safe-area');
+function tellSafeArea() {
+  if (!window.Module || !Module._rollway_safe_area) return;
+  const style = getComputedStyle(safeAreaProbe);
+  const inset = (value) => parseFloat(value) || 0;
+  Module._rollway_safe_area(inset(style.paddingTop), inset(style.paddingRight),
+    inset(style.paddingBottom), inset(style.paddingLeft));
+}
+window.addEventListener('resize', tellSafeArea);
+window.addEventListener('orientationchange', tellSafeArea);
+
 const rollway = {
   firstFrameMs: null,
   failure: null,
+  contextLost: false,
   summary() {
     if (!window.Module || !Module._rollway_summary) return null;
     return JSON.parse(Module.UTF8ToString(Module._rollway_summary()));
@@ -98,11 +114,20 @@ function startGame(server) {
     onFirstFrame() {
       rollway.firstFrameMs = performance.now();
       statusBox.classList.add('hidden');
+      tellSafeArea();
+    },
+    // The browser took the GPU away for a while: the run is paused until it gives it back.
+    onContextLost(lost) {
+      rollway.contextLost = lost;
+      statusBox.classList.toggle('hidden', !lost);
+      statusBox.classList.toggle('lost', lost);
+      if (lost) statusText.textContent = 'The picture was lost. The game is paused and comes back by itself.';
     },
     onFailure(message) {
       rollway.failure = message;
       showProblem(`The game cannot start here: ${message}.`);
     },
+    postRun: [tellSafeArea],
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
   };

@@ -1,6 +1,10 @@
 #include "platform/RectTransform.h"
 
+#include <algorithm>
+
+#include "platform/Button.h"
 #include "platform/GameObject.h"
+#include "platform/Toggle.h"
 
 namespace rollway {
 
@@ -20,23 +24,39 @@ const RectTransform* ParentLayout(const GameObject& object) {
 
 }  // namespace
 
+bool RectTransform::IsTapTarget() const {
+  return Object().GetComponent<Button>() != nullptr || Object().GetComponent<Toggle>() != nullptr;
+}
+
 float RectTransform::PixelsPerUnit(const Screen& screen) const {
   const RectTransform* parent = ParentLayout(Object());
   return (parent != nullptr ? parent->PixelsPerUnit(screen) : screen.UiScale()) * scale;
 }
 
-ScreenRect RectTransform::Rect(const Screen& screen) const {
+RectTransform::Area RectTransform::Layout(const Screen& screen) const {
   const RectTransform* parentLayout = ParentLayout(Object());
-  const ScreenRect parent = parentLayout != nullptr
-                                ? parentLayout->Rect(screen)
-                                : ScreenRect{{0.0f, 0.0f}, {screen.width, screen.height}};
+  Area parent;
+  if (parentLayout != nullptr) {
+    parent = parentLayout->Layout(screen);
+  } else {
+    const Screen::Insets& safe = screen.safeArea;
+    parent.rect = {{0.0f, 0.0f}, {screen.width, screen.height}};
+    parent.inner = {{safe.left, safe.bottom},
+                    {screen.width - safe.right, screen.height - safe.top}};
+  }
   if (stretch) return parent;
   const float pixels = PixelsPerUnit(screen);
-  const Vector2 anchorPoint{parent.min.x + (parent.max.x - parent.min.x) * anchor.x,
-                            parent.min.y + (parent.max.y - parent.min.y) * anchor.y};
+  const ScreenRect& room = parent.inner;
+  const Vector2 anchorPoint{room.min.x + (room.max.x - room.min.x) * anchor.x,
+                            room.min.y + (room.max.y - room.min.y) * anchor.y};
   const Vector2 centre = anchorPoint + offset * pixels;
-  const Vector2 half = size * (0.5f * pixels);
-  return {centre - half, centre + half};
+  Vector2 half = size * (0.5f * pixels);
+  if (IsTapTarget()) {
+    half = {std::max(half.x, screen.minTapPixels * 0.5f),
+            std::max(half.y, screen.minTapPixels * 0.5f)};
+  }
+  const ScreenRect placed{centre - half, centre + half};
+  return {placed, placed};
 }
 
 }  // namespace rollway

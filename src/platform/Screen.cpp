@@ -6,7 +6,9 @@
 
 namespace rollway {
 
-float Screen::UiScale() const { return std::min(width / kReference.x, height / kReference.y); }
+float Screen::UiScale() const {
+  return std::min(SafeWidth() / kReference.x, SafeHeight() / kReference.y);
+}
 
 Vector2 Screen::ToTouchUnits(Vector2 pixel) const { return pixel * (kTouchUnitsAcross / width); }
 

@@ -11,10 +11,25 @@ namespace rollway {
 struct Screen {
   static constexpr Vector2 kReference{720.0f, 1280.0f};
 
+  // What the screen's edges hide (a notch, rounded corners, a home bar), in pixels.
+  struct Insets {
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+  };
+
   float width = kReference.x;
   float height = kReference.y;
+  // The UI keeps inside it; the 3D view fills the whole screen.
+  Insets safeArea;
+  // The least a button or toggle measures across and up, in pixels, so that a thumb can hit it
+  // on a small or sideways phone; 0 where the layout alone decides.
+  float minTapPixels = 0.0f;
 
-  // Reference units to pixels: the scale that fits the reference screen's shorter fit.
+  float SafeWidth() const { return width - safeArea.left - safeArea.right; }
+  float SafeHeight() const { return height - safeArea.top - safeArea.bottom; }
+  // Reference units to pixels: the scale that fits the reference screen into the safe area.
   float UiScale() const;
 
   Vector2 ToTouchUnits(Vector2 pixel) const;

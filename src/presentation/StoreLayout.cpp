@@ -18,8 +18,8 @@ Vector2 StoreLayout::PanelSize(int columns) const {
 
 void StoreLayout::OnFrame() {
   const Screen& screen = Services::Require(Host().screen);
-  const Vector2 room{screen.width / screen.UiScale(),
-                     std::max(0.0f, screen.height / screen.UiScale() - footer)};
+  const Vector2 room{screen.SafeWidth() / screen.UiScale(),
+                     std::max(0.0f, screen.SafeHeight() / screen.UiScale() - footer)};
   auto fit = [&](int columns) {
     const Vector2 size = PanelSize(columns);
     return std::min(room.x / size.x, room.y / size.y);

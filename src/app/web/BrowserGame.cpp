@@ -1,5 +1,7 @@
 #include "app/web/BrowserGame.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -8,6 +10,7 @@
 
 #include <SDL.h>
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include "app/runner/RunSummary.h"
 #include "host/audio/SoundDevice.h"
@@ -21,6 +24,8 @@ namespace {
 
 // The page's own folder in memory, for the screenshots that sharing hands to the browser.
 constexpr const char* kDataFolder = "/rollway";
+
+constexpr const char* kCanvas = "#canvas";
 
 // The online service's address that the page found, or "".
 // clang-format off
@@ -52,6 +57,21 @@ EM_JS(void, TellPageFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+// The page says the picture is gone for a while, and takes the message down once it is back.
+EM_JS(void, TellPageContextLost, (bool lost), {
+  if (Module.onContextLost) Module.onContextLost(lost);
+});
+
+EM_BOOL OnContextLost(int, const void*, void* game) {
+  static_cast<BrowserGame*>(game)->ContextLost();
+  return EM_TRUE;  // the browser may then give the context back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* game) {
+  static_cast<BrowserGame*>(game)->ContextRestored();
+  return EM_TRUE;
+}
+
 const std::filesystem::path& Ready(const DataFolder& folder) {
   if (!folder.Problem().empty()) throw std::runtime_error(folder.Problem());
   return folder.Path();
@@ -65,7 +85,8 @@ BrowserGame::BrowserGame(std::uint32_t seed)
       engine_(std::make_unique<BrowserPreferences>(),
               std::make_unique<LocalServices>(Ready(data_), ConsoleOptions(debug_), Online(seed)),
               seed),
-      shareSheet_(engine_.GetNotices()),
+      sharedNames_(data_.Path(), "rollway-"),
+      shareSheet_(engine_.GetNotices(), [this] { return sharedNames_.Next(LocalNow()); }),
       play_(engine_, window_.IsGles(), data_.Path(),
             [this](const std::vector<std::filesystem::path>&) {
               if (!shown_) TellPageFirstFrame();
@@ -77,7 +98,9 @@ BrowserGame::BrowserGame(std::uint32_t seed)
   KeepLeaderboardInBrowser(engine_.GetLocalServices().Store());
   engine_.GetServices().network = &network_;
   engine_.GetServices().shareSheet = &shareSheet_;
-  play_.FitScreen(window_.DrawableSize());
+  play_.FitScreen(FitCanvas());
+  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, OnContextLost);
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, OnContextRestored);
   // The browser holds the sound back until the first touch, click or key; SDL resumes it then.
   UseSoundDevice(engine_, std::cerr);
   engine_.LoadScene(BuildSceneZero);
@@ -90,8 +113,42 @@ void BrowserGame::Frame() {
   const double now = emscripten_get_now();
   const double delta = (now - lastFrame_) / 1000.0;
   lastFrame_ = now;
-  play_.RunFrame(window_.DrawableSize(), static_cast<float>(delta));
+  play_.RunFrame(FitCanvas(), static_cast<float>(delta));
   ++frames_;
+}
+
+Vector2 BrowserGame::FitCanvas() {
+  double cssWidth = 0.0;
+  double cssHeight = 0.0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * ratio)));
+  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * ratio)));
+  int current[2] = {0, 0};
+  emscripten_get_canvas_element_size(kCanvas, &current[0], &current[1]);
+  if (current[0] != width || current[1] != height) {
+    emscripten_set_canvas_element_size(kCanvas, width, height);
+  }
+  const auto pixels = static_cast<float>(ratio);
+  // A thumb's width, as phones' own guidelines give it.
+  constexpr float kMinTapCssPixels = 44.0f;
+  engine_.GetScreen().minTapPixels = kMinTapCssPixels * pixels;
+  engine_.GetScreen().safeArea = {safeAreaCss_.left * pixels, safeAreaCss_.right * pixels,
+                                  safeAreaCss_.top * pixels, safeAreaCss_.bottom * pixels};
+  return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void BrowserGame::ContextLost() {
+  contextLost_ = true;
+  play_.Controls().PauseRun();
+  TellPageContextLost(true);
+}
+
+void BrowserGame::ContextRestored() {
+  if (!contextLost_) return;
+  contextLost_ = false;
+  play_.RebuildRenderer();
+  TellPageContextLost(false);
 }
 
 void BrowserGame::PageHidden() {

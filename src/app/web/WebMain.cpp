@@ -37,6 +37,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rollway_summary() {
   return lastSummary.c_str();
 }
 
+// The page's safe-area insets in CSS pixels, whenever they change.
+extern "C" EMSCRIPTEN_KEEPALIVE void rollway_safe_area(double top, double right, double bottom,
+                                                       double left) {
+  if (!game) return;
+  game->SetSafeArea({static_cast<float>(left), static_cast<float>(right), static_cast<float>(top),
+                     static_cast<float>(bottom)});
+}
+
 int main() {
   static rollway::ScopedLogSink errors(std::make_shared<rollway::StderrLogSink>(true));
   // The mouse as a finger; touches make no mouse events, so nothing arrives twice.

@@ -8,14 +8,17 @@ namespace rollway {
 
 WindowPlay::WindowPlay(Engine& engine, bool gles, std::filesystem::path captureFolder,
                        AfterRender afterRender)
-    : engine_(engine), capture_(std::move(captureFolder)), renderer_(gles) {
+    : engine_(engine),
+      capture_(std::move(captureFolder)),
+      gles_(gles),
+      renderer_(std::make_unique<GlesRenderer>(gles)) {
   engine_.AttachTouch(touch_);
   engine_.GetServices().capture = &capture_;
   engine_.OnInput([this] { touch_.BeginFrame(engine_.GetClock().RealDeltaTime()); });
   particles_.StepEachFrame(engine_);
   engine_.OnRender([this, after = std::move(afterRender)] {
     const Screen& screen = engine_.GetScreen();
-    renderer_.Render(engine_.GetScene(), screen);
+    renderer_->Render(engine_.GetScene(), screen);
     after(capture_.WritePending(static_cast<int>(screen.width), static_cast<int>(screen.height)));
   });
 }
@@ -25,6 +28,8 @@ WindowRequest WindowPlay::HandleEvent(const SDL_Event& event) {
   touch_.HandleEvent(event);
   return request;
 }
+
+void WindowPlay::RebuildRenderer() { renderer_ = std::make_unique<GlesRenderer>(gles_); }
 
 void WindowPlay::FitScreen(Vector2 drawable) {
   Screen& screen = engine_.GetScreen();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "app/window/DesktopControls.h"
@@ -38,14 +39,18 @@ class WindowPlay {
 
   DesktopControls& Controls() { return controls_; }
   PngScreenCapture& Capture() { return capture_; }
-  GlesRenderer& Renderer() { return renderer_; }
+  GlesRenderer& Renderer() { return *renderer_; }
+  // A new renderer, with every program, mesh, texture and font made again: for a GL context
+  // that was lost and given back, in which the old ones no longer exist.
+  void RebuildRenderer();
 
  private:
   Engine& engine_;
   SdlTouchInput touch_;
   DesktopControls controls_{engine_, touch_};
   PngScreenCapture capture_;
-  GlesRenderer renderer_;
+  bool gles_;
+  std::unique_ptr<GlesRenderer> renderer_;
   ParticleSimulator particles_;
 };
 

@@ -52,7 +52,10 @@ SdlGlWindow::SdlGlWindow(const WindowOptions& options) {
     throw std::runtime_error("cannot create a GL context: " + why);
   }
   if (options.offscreen) return;
+#ifndef __EMSCRIPTEN__
+  // A page's canvas takes whatever shape the page gives it: a minimum there squashes the picture.
   SDL_SetWindowMinimumSize(window_, WindowPlacement::kMinWidth, WindowPlacement::kMinHeight);
+#endif
   Remember();
   if (options.fullscreen) SetFullscreen(true);
   // Vsync where the display offers it (adaptive first); the frame loop paces itself either way.
