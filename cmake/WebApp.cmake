@@ -5,7 +5,7 @@ set(ROLLWAY_WEB_SITE ${PROJECT_BINARY_DIR}/site CACHE PATH "Where the playable p
 # The summary the headless runner writes is the page's test hook too; the keys and gamepads act as
 # in the windowed game.
 rollway_library(rollway_app_lib app/runner/RunSummary.cpp app/window/DesktopControls.cpp
-                app/window/WindowPlay.cpp)
+                app/window/ScreenshotNames.cpp app/window/WindowPlay.cpp)
 target_link_libraries(rollway_app_lib PUBLIC rollway_scene rollway_host PRIVATE SDL2::SDL2
                       nlohmann_json::nlohmann_json)
 

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <charconv>
+#include <cstdint>
+#include <string>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
@@ -13,6 +15,16 @@ std::string ToText(float value) {
   std::array<char, 32> buffer{};
   const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
   return std::string(buffer.data(), result.ptr);
+}
+
+std::string ToShortText(std::int32_t value) {
+  const std::int64_t wide = value;
+  const std::int64_t size = wide < 0 ? -wide : wide;
+  if (size < 1'000'000) return ToText(value);
+  const bool billions = size >= 1'000'000'000;
+  const std::int64_t tenths = size / (billions ? 100'000'000 : 100'000);
+  return std::string(wide < 0 ? "-" : "") + std::to_string(tenths / 10) + "." +
+         std::to_string(tenths % 10) + (billions ? "B" : "M");
 }
 
 namespace {

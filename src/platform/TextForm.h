@@ -15,6 +15,9 @@ class Component;
 // that reads back exactly, so ten prints as "10" and a tenth as "0.1".
 std::string ToText(float value);
 std::string ToText(std::int32_t value);
+// Up to six digits as they are, then one decimal of millions or billions, never rounded up:
+// "999999", "1.2M", "2.1B".
+std::string ToShortText(std::int32_t value);
 std::string ToText(bool value);
 std::string ToText(Vector3 value);  // "(1, 0.5, -2)"
 std::string ToText(Color value);    // "RGBA(1, 0.5, 0, 1)"

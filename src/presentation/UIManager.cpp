@@ -64,7 +64,8 @@ void UIManager::OnFrame() {
     scoreMaxGameOver->text = "High\n" + ToText(best);
   }
   scoreGameplay->text = ToText(score);
-  for (Text* label : stars) label->text = ToText(starManager->stars);
+  // A balance in the billions would run into the score beside it.
+  for (Text* label : stars) label->text = ToShortText(starManager->stars);
   attempts->text = "x" + ToText(playerManager->attempts);
   attempts->Object().SetActive(playerManager->attempts > 0.0f);
   RefreshPlayButton();

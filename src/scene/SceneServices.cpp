@@ -22,6 +22,8 @@ SceneServiceParts BuildSceneServices(Scene& scene, ScoreManager& score) {
   share.shareTextAndroid =
       "I just rolled {0} points in Rollway! Swipe, jump, dodge, and see if you can beat me.";
   share.shareTextIOS = share.shareTextAndroid;
+  share.shareTextOnePoint =
+      "I just rolled {0} point in Rollway! Swipe, jump, dodge, and see if you can beat me.";
   share.scoreManager = &score;
 
   auto& ads = services.AddComponent<AdsManager>();

@@ -28,7 +28,9 @@ std::string FillScorePlaceholder(const std::string& format, std::int32_t value) 
 
 void ShareManager::Share() {
   const std::int32_t best = std::max(scoreManager->score, scoreManager->maxScore);
-  ShareScreenshotWithText(FillScorePlaceholder(shareTextAndroid, best));
+  const std::string& format =
+      best == 1 && !shareTextOnePoint.empty() ? shareTextOnePoint : shareTextAndroid;
+  ShareScreenshotWithText(FillScorePlaceholder(format, best));
 }
 
 void ShareManager::ShareScreenshotWithText(const std::string& text) {

@@ -18,6 +18,8 @@ class ShareManager : public Component {
   // "{0}" stands for the score.
   std::string shareTextAndroid;
   std::string shareTextIOS;
+  // For a score of one, which the texts above would call "1 points"; empty: theirs.
+  std::string shareTextOnePoint;
   ScoreManager* scoreManager = nullptr;
 
   // Real-time seconds between two looks for the capture.

@@ -22,6 +22,20 @@ TEST(TextFormTest, OtherValues) {
   EXPECT_EQ(ToText(static_cast<const Component*>(nullptr)), "null");
 }
 
+TEST(TextFormTest, ShortNumbersKeepSixDigitsThenTruncateToOneDecimal) {
+  const struct {
+    std::int32_t value;
+    const char* text;
+  } cases[] = {{0, "0"},
+               {999'999, "999999"},
+               {1'000'000, "1.0M"},
+               {1'999'999, "1.9M"},
+               {999'999'999, "999.9M"},
+               {2'147'483'647, "2.1B"},
+               {-2'147'483'647 - 1, "-2.1B"}};
+  for (const auto& c : cases) EXPECT_EQ(ToShortText(c.value), c.text) << c.value;
+}
+
 TEST(TextFormTest, BytesThatAreNotUtf8AreEscapedAndTheRestKept) {
   using namespace std::string_literals;
   struct Case {

@@ -77,6 +77,22 @@ TEST_F(ShareManagerTest, SharesTheNewCaptureWithTheBestScoreOnceItExists) {
                                              true, ""}));
 }
 
+TEST_F(ShareManagerTest, TheTextCountsPointsAsAPersonWould) {
+  const struct {
+    std::int32_t best;
+    std::string says;
+  } cases[] = {{1, "I just rolled 1 point in"}, {2, "I just rolled 2 points in"}};
+  for (const auto& c : cases) {
+    Share().scoreManager->score = 0;
+    Share().scoreManager->maxScore = c.best;
+    Share().Share();
+    capture_.WriteRequested();
+    RunFrames(4);
+    ASSERT_FALSE(Shared().empty());
+    EXPECT_NE(Shared().back().text.find(c.says), std::string::npos) << Shared().back().text;
+  }
+}
+
 TEST_F(ShareManagerTest, AStaleScreenshotIsDeletedAndNeverShared) {
   std::ofstream(Picture()) << "an earlier share";
   Share().Share();

@@ -23,4 +23,7 @@ class ScreenshotNames {
   std::set<std::string> given_;
 };
 
+// The time of day here, for the names above.
+std::tm LocalNow();
+
 }  // namespace rollway

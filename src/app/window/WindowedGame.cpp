@@ -183,13 +183,6 @@ class GameWindow {
     return true;
   }
 
-  static std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-  }
-
   void TakeScreenshot() {
     const std::string name = screenshotNames_.Next(LocalNow());
     screenshots_.insert(name);

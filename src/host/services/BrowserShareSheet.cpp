@@ -1,6 +1,5 @@
 #include "host/services/BrowserShareSheet.h"
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -59,7 +58,7 @@ void BrowserShareSheet::Share(const std::string& text, const std::string& filePa
                               const std::string&, const std::string&, const std::string& mimeType,
                               bool, const std::string&) {
   const std::vector<unsigned char> picture = ReadFile(filePath);
-  const std::string name = std::filesystem::path(filePath).filename().string();
+  const std::string name = freshName_();
   const int path =
       ShareThroughBrowser(text.c_str(), picture.data(), static_cast<int>(picture.size()),
                           name.c_str(), mimeType.c_str());

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/ShareSheet.h"
 
@@ -15,7 +17,11 @@ class BrowserShareSheet final : public ShareSheet {
  public:
   static constexpr const char* kSavedNotice = "Screenshot downloaded, text copied";
 
-  explicit BrowserShareSheet(Notices& notices) : notices_(notices) {}
+  // A name for the picture the browser downloads or shares, a new one each time.
+  using NameGiver = std::function<std::string()>;
+
+  BrowserShareSheet(Notices& notices, NameGiver freshName)
+      : notices_(notices), freshName_(std::move(freshName)) {}
 
   void Share(const std::string& text, const std::string& filePath, const std::string& link,
              const std::string& subject, const std::string& mimeType, bool offerChooser,
@@ -23,6 +29,7 @@ class BrowserShareSheet final : public ShareSheet {
 
  private:
   Notices& notices_;
+  NameGiver freshName_;
 };
 
 }  // namespace rollway
