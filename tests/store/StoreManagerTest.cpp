@@ -286,6 +286,8 @@ TEST_F(StoreTest, AChoiceTheFileCannotTakeYetShowsAtOnceAndIsSavedLater) {
   // Another program holds the file's write lock.
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((folder_.Path() / kPreferencesFileName).c_str(), &other), SQLITE_OK);
+  // The game's own background checkpoint may hold the file a moment on a busy machine.
+  sqlite3_busy_timeout(other, 5000);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   ClearLog();
   ToggleOf("BallSkin2").Click();
