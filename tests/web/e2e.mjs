@@ -8,120 +8,18 @@
 //
 // Screenshots go to OUTPUT_FOLDER; the figures (first frame, frame rate, download size) are
 // printed. Ends with the line "N passed, N failed".
-import { spawn, execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
+import {
+  CHROMIUM_ARGS, Finger, PHONE, check, findChromium, finish, loadGame, sleep, startServer, stopServer, summary,
+  waitFor, watchdog,
+} from './harness.mjs';
 
 const [site, output] = process.argv.slice(2).map((p) => resolve(p));
 mkdirSync(output, { recursive: true });
-
-const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const CHROMIUM_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--no-first-run', '--disable-quic'];
-// Where the menu's buttons sit as fractions of the screen, for a summary without rects.
-const FALLBACK_CENTRES = { Play: [0.5, 0.576], Share: [0.82, 0.59], Pause: [0.9, 0.059] };
-
-let passed = 0;
-let failed = 0;
-function check(name, ok, detail = '') {
-  if (ok) {
-    passed += 1;
-    console.log(`ok   ${name}`);
-  } else {
-    failed += 1;
-    console.log(`FAIL ${name}${detail ? `: ${detail}` : ''}`);
-  }
-}
-
-function findChromium() {
-  if (process.env.ROLLWAY_CHROMIUM) return process.env.ROLLWAY_CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], { encoding: 'utf8' }).trim();
-}
-
-function startServer(port = 0) {
-  const server = spawn('python3', [resolve(import.meta.dirname, '../../scripts/serve-web'), site, String(port)],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
-  return new Promise((resolveUrl, reject) => {
-    server.stdout.once('data', (line) => resolveUrl({ server, url: String(line).trim() }));
-    server.once('exit', (code) => reject(new Error(`the page server stopped (${code})`)));
-  });
-}
-
-function stopServer(server) {
-  return new Promise((done) => {
-    server.removeAllListeners('exit');
-    server.once('exit', done);
-    server.kill();
-  });
-}
-
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-const summary = (page) => page.evaluate(() => window.rollway.summary());
-
-async function waitFor(page, test, timeoutMs, what) {
-  const until = Date.now() + timeoutMs;
-  for (;;) {
-    const s = await summary(page);
-    if (s && test(s)) return s;
-    if (Date.now() > until) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
-
-async function loadGame(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => window.rollway && (window.rollway.firstFrameMs !== null || window.rollway.failure),
-    null, { timeout: 120000 });
-  return page.evaluate(() => window.rollway.firstFrameMs);
-}
-
-// A finger on the page, through the browser's own touch input.
-class Finger {
-  constructor(page, cdp) {
-    this.page = page;
-    this.cdp = cdp;
-  }
-
-  send(type, points) {
-    return this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-  }
-
-  // Held long enough to span frames on a slow machine.
-  async tap(x, y) {
-    await this.send('touchStart', [{ x, y }]);
-    await sleep(150);
-    await this.send('touchEnd', []);
-  }
-
-  // Slow enough that every frame sees the finger move, even on a busy machine.
-  async swipe(x, y, dx, dy, steps = 8) {
-    await this.send('touchStart', [{ x, y }]);
-    for (let i = 1; i <= steps; i += 1) {
-      await sleep(40);
-      await this.send('touchMove', [{ x: x + (dx * i) / steps, y: y + (dy * i) / steps }]);
-    }
-    await sleep(40);
-    await this.send('touchEnd', []);
-  }
-
-  // The centre of a widget, in CSS pixels: the summary's rects are in canvas pixels, y down.
-  async tapWidget(name) {
-    const s = await summary(this.page);
-    const entry = s.ui[name];
-    const rect = entry && entry.rect;
-    const [w, h] = [PHONE.viewport.width, PHONE.viewport.height];
-    let x = FALLBACK_CENTRES[name][0] * w;
-    let y = FALLBACK_CENTRES[name][1] * h;
-    if (rect && s.screen) {
-      x = ((rect.x + rect.w / 2) / s.screen.w) * w;
-      y = ((rect.y + rect.h / 2) / s.screen.h) * h;
-    }
-    await this.tap(x, y);
-  }
-}
 
 function noticeText(s) {
   return Object.values(s.ui).map((entry) => entry.text || '').join('\n');
@@ -179,7 +77,7 @@ async function main() {
   console.log(`figure: download rollway.wasm + rollway.js ${(raw / 1048576).toFixed(2)} MB raw, ` +
     `${(gzipped / 1048576).toFixed(2)} MB gzipped`);
 
-  let { server, url } = await startServer();
+  let { server, url } = await startServer(site);
   const port = new URL(url).port;
   const profile = mkdtempSync(join(tmpdir(), 'rollway-e2e-'));
   const launch = () => chromium.launchPersistentContext(profile, {
@@ -289,7 +187,7 @@ async function main() {
 
       await context.close();
       context = null;
-      ({ server } = await startServer(port));
+      ({ server } = await startServer(site, port));
       context = await launch();
       const again = (await newPhonePage(context)).page;
       await loadGame(again, url);
@@ -350,18 +248,11 @@ async function main() {
   }
 }
 
-// Whatever hangs, the test ends and says so.
-const watchdog = setTimeout(() => {
-  check('the browser test ran within 15 minutes', false);
-  console.log(`${passed} passed, ${failed} failed`);
-  process.exit(1);
-}, 15 * 60 * 1000);
-
+const timer = watchdog(15);
 try {
   await main();
 } catch (error) {
   check('the browser test ran to its end', false, error.stack);
 }
-clearTimeout(watchdog);
-console.log(`${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+clearTimeout(timer);
+finish();
