@@ -19,6 +19,9 @@ struct Screen {
     float bottom = 0.0f;
   };
 
+  Screen() = default;
+  Screen(float w, float h) : width(w), height(h) {}
+
   float width = kReference.x;
   float height = kReference.y;
   // The UI keeps inside it; the 3D view fills the whole screen.

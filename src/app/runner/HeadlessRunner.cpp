@@ -98,8 +98,8 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     CaptureRenderer captureRenderer(engine, capture);
     ParticleSimulator particles;
     engine.GetServices().capture = &capture;
-    engine.GetScreen().width = static_cast<float>(options.width);
-    engine.GetScreen().height = static_cast<float>(options.height);
+    engine.GetScreen() =
+        Screen{static_cast<float>(options.width), static_cast<float>(options.height)};
     particles.StepEachFrame(engine);
     if (watcher) engine.OnEndOfFrame([&] { watcher(engine); });
     engine.OnRender([&] { captureRenderer.RenderIfCapturing(); });

@@ -45,9 +45,9 @@ void WindowPlay::RunFrame(Vector2 drawable, float realDelta) {
   // A scene's first frame is not shown (Engine::RunFrame): its time goes to the shader compiles
   // the next one would stop for.
   if (engine_.FrameShown()) {
-    renderer_.PrepareMore();
+    renderer_->PrepareMore();
   } else {
-    renderer_.Prepare(engine_.GetScene(), engine_.GetScreen());
+    renderer_->Prepare(engine_.GetScene(), engine_.GetScreen());
   }
 }
 
