@@ -3,11 +3,13 @@
 // continued at once ("Save Me") so the run never stops.
 //
 // BM_FrameDistribution times every frame of long runs and sets each against a bare Bullet world
-// that holds the same bodies; its last line, `frame_p99_us=... bare_p99_us=... ratio_p99=...`,
-// is for scripts.
+// that holds the same bodies and narrowphases the same pairs; its last line,
+// `frame_p99_us=... bare_p99_us=... ratio_p99=... pairs_game=... pairs_bare=...`, is for scripts.
+// ROLLWAY_BENCH_FRAMES sets the timed frames per seed, for a run under an instruction counter.
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -75,28 +77,44 @@ constexpr std::uint32_t kSeeds[] = {1, 2, 3};
 constexpr int kWarmUpFrames = 120;  // the course is laid out and the ball gets going
 constexpr int kTimedFramesPerSeed = 30'000;
 
+int TimedFramesPerSeed() {
+  const char* frames = std::getenv("ROLLWAY_BENCH_FRAMES");
+  return frames != nullptr && std::atoi(frames) > 0 ? std::atoi(frames) : kTimedFramesPerSeed;
+}
+
 // Engine::RunFrame alone, frame by frame, for three seeds; after each frame a bare Bullet world
 // copies the game's bodies and takes as many steps as the frame did.
 void BM_FrameDistribution(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> frames;
   std::vector<double> bare;
+  const int timedFrames = TimedFramesPerSeed();
+  std::uint64_t timedSteps = 0;
+  std::uint64_t pairsGame = 0;
+  std::uint64_t pairsBare = 0;
   for (auto _ : state) {
     for (std::uint32_t seed : kSeeds) {
       RunningGame game(seed);
       Engine& engine = game.GetEngine();
-      BareBulletMirror mirror(engine.GetPhysics().Native());
+      BulletWorld& physics = engine.GetPhysics();
+      BareBulletMirror mirror(physics.Native());
       for (int i = 0; i < kWarmUpFrames; ++i) game.Frame();
-      for (int i = 0; i < kTimedFramesPerSeed; ++i) {
+      const std::uint64_t stepsFrom = physics.StepCount();
+      const std::uint64_t gameFrom = physics.SearchedPairs();
+      const std::uint64_t bareFrom = mirror.SearchedPairs();
+      for (int i = 0; i < timedFrames; ++i) {
         game.BeforeFrame();
-        const std::uint64_t stepsBefore = engine.GetPhysics().StepCount();
+        const std::uint64_t stepsBefore = physics.StepCount();
         const Clock::time_point start = Clock::now();
         engine.RunFrame(kFrame);
         frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        const auto steps = static_cast<int>(engine.GetPhysics().StepCount() - stepsBefore);
+        const auto steps = static_cast<int>(physics.StepCount() - stepsBefore);
         mirror.Follow();
         bare.push_back(mirror.Step(engine.GetClock().FixedDeltaTime(), steps));
       }
+      timedSteps += physics.StepCount() - stepsFrom;
+      pairsGame += physics.SearchedPairs() - gameFrom;
+      pairsBare += mirror.SearchedPairs() - bareFrom;
     }
   }
   const Spread frame = SpreadOf(frames);
@@ -114,7 +132,9 @@ void BM_FrameDistribution(benchmark::State& state) {
        << " frame_p999_us=" << frame.p999 << " frame_max_us=" << frame.worst
        << " bare_p50_us=" << step.median << " bare_p99_us=" << step.p99
        << " ratio_p50=" << frame.median / step.median << " ratio_p99=" << frame.p99 / step.p99
-       << " frames=" << frames.size();
+       << " frames=" << frames.size()
+       << " pairs_game=" << static_cast<double>(pairsGame) / static_cast<double>(timedSteps)
+       << " pairs_bare=" << static_cast<double>(pairsBare) / static_cast<double>(timedSteps);
   SetResultLine(line.str());
 }
 BENCHMARK(BM_FrameDistribution)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -45,17 +45,9 @@ void BareBulletMirror::Make(Twin& twin, const btRigidBody& source) {
   body.setCcdMotionThreshold(source.getCcdMotionThreshold());
   body.setCcdSweptSphereRadius(source.getCcdSweptSphereRadius());
   body.setUserIndex(source.getUserIndex());
-  // Every pair meets but two solids that physics does not move, whatever the game's own filter:
-  // choosing fewer pairs is the game's work, and the yardstick stays where it was.
-  constexpr int kMoving = 1;
-  constexpr int kFixedSolid = 2;
-  constexpr int kTrigger = 4;
-  const bool trigger = !source.hasContactResponse();
-  const int group = !source.isStaticOrKinematicObject() ? kMoving
-                    : trigger                           ? kTrigger
-                                                        : kFixedSolid;
-  const int all = kMoving | kFixedSolid | kTrigger;
-  world_.addRigidBody(&body, group, group == kFixedSolid ? all & ~kFixedSolid : all);
+  body.setUserPointer(&twin);
+  const btBroadphaseProxy& filter = *source.getBroadphaseHandle();
+  world_.addRigidBody(&body, filter.m_collisionFilterGroup, filter.m_collisionFilterMask);
   body.setGravity(source.getGravity());
   if (source.getActivationState() == DISABLE_DEACTIVATION) {
     body.forceActivationState(DISABLE_DEACTIVATION);
@@ -66,25 +58,26 @@ void BareBulletMirror::Make(Twin& twin, const btRigidBody& source) {
 
 void BareBulletMirror::Follow() {
   ++pass_;
+  reboxes_.clear();
   const btCollisionObjectArray& objects = source_.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     const btRigidBody* source = btRigidBody::upcast(objects[i]);
     if (source == nullptr) continue;
     Twin& twin = twins_[source->getUserIndex()];
-    if (!twin.body || twin.sourceShape != source->getCollisionShape() ||
-        twin.sourceFlags != source->getCollisionFlags()) {
-      Make(twin, *source);
-    }
+    const bool made = !twin.body || twin.sourceShape != source->getCollisionShape() ||
+                      twin.sourceFlags != source->getCollisionFlags();
+    if (made) Make(twin, *source);
     twin.seen = pass_;
     btRigidBody& body = *twin.body;
     const btTransform& place = source->getWorldTransform();
     const bool moved = !(body.getWorldTransform().getOrigin() == place.getOrigin()) ||
                        !(body.getWorldTransform().getBasis() == place.getBasis());
+    twin.still = body.isStaticOrKinematicObject() && !moved && !made;
     if (body.isStaticOrKinematicObject()) {
       if (!moved) continue;
       body.setWorldTransform(place);
       body.setInterpolationWorldTransform(place);
-      if (body.isStaticObject()) world_.updateSingleAabb(&body);
+      if (body.isStaticObject()) reboxes_.push_back(&body);
       continue;
     }
     if (moved) body.setCenterOfMassTransform(place);
@@ -104,6 +97,7 @@ void BareBulletMirror::Follow() {
 double BareBulletMirror::Step(float dt, int steps) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
+  for (btRigidBody* body : reboxes_) world_.updateSingleAabb(body);
   for (int i = 0; i < steps; ++i) world_.stepSimulation(dt, 0);
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }

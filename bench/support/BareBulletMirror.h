@@ -3,15 +3,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "host/physics/RestingPairDispatcher.h"
+
 namespace rollway {
 
-// A plain Bullet world that copies the bodies of another one: the same shapes, masses and flags,
-// placed and moving as they are there, with nothing of the game around the step.
-// What one of its steps costs is what Bullet alone spends on the game's bodies.
+// A plain Bullet world that copies the bodies of another one: the same shapes, masses, flags and
+// collision filter, placed and moving as they are there, with nothing of the game around the
+// step. The same pairs reach the narrowphase as in the game: a pair of two bodies that did not
+// move keeps what was found last. What one of its steps costs, with the re-boxing of the fixed
+// bodies that moved, is what Bullet alone spends on the game's bodies.
 class BareBulletMirror {
  public:
   explicit BareBulletMirror(const btCollisionWorld& source);
@@ -21,8 +26,10 @@ class BareBulletMirror {
 
   // Adds, removes and moves bodies to match the source as it is now.
   void Follow();
-  // `steps` fixed steps of `dt`; the wall time they took, in microseconds.
+  // The fixed bodies that moved re-boxed, then `steps` fixed steps of `dt`; the wall time that
+  // took, in microseconds.
   double Step(float dt, int steps);
+  std::uint64_t SearchedPairs() const { return dispatcher_.SearchedPairs(); }
 
  private:
   struct Twin {
@@ -31,6 +38,7 @@ class BareBulletMirror {
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> body;
     std::uint64_t seen = 0;
+    bool still = false;  // fixed, and neither moved nor made by the last Follow
   };
   void Make(Twin& twin, const btRigidBody& source);
 
@@ -38,12 +46,16 @@ class BareBulletMirror {
   btDefaultCollisionConfiguration configuration_;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_;
   btSphereBoxCollisionAlgorithm::CreateFunc boxSphere_;
-  btCollisionDispatcher dispatcher_{&configuration_};
+  RestingPairDispatcher dispatcher_{
+      &configuration_, [](const btCollisionObject& object) {
+        return static_cast<const Twin*>(object.getUserPointer())->still;
+      }};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
   std::map<int, Twin> twins_;  // by the source's user index
   std::uint64_t pass_ = 0;
+  std::vector<btRigidBody*> reboxes_;
 };
 
 }  // namespace rollway

@@ -6,6 +6,7 @@
 #include "host/physics/BulletBody.h"
 #include "host/physics/BulletConversions.h"
 #include "host/physics/BulletDynamicsWorld.h"
+#include "host/physics/RestingPairDispatcher.h"
 
 namespace rollway {
 
@@ -13,7 +14,9 @@ BulletWorld::BulletWorld(Scene& scene)
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      dispatcher_(std::make_unique<RestingPairDispatcher>(
+          configuration_.get(),
+          [](const btCollisionObject& object) { return BodyOf(object).still; })),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<BulletDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
@@ -28,7 +31,6 @@ BulletWorld::BulletWorld(Scene& scene)
                                            sphereBox_.get());
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                            boxSphere_.get());
-  dispatcher_->setNearCallback(&BulletWorld::NearCallback);
   world_->setGravity(btVector3(0.0f, kGravity, 0.0f));
   // Overlaps are undone by position alone: pushing them apart by velocity makes a ball that
   // hits a wall bounce off it, at any restitution.
@@ -41,6 +43,8 @@ BulletWorld::~BulletWorld() = default;
 
 const btCollisionWorld& BulletWorld::Native() const { return *world_; }
 
+std::uint64_t BulletWorld::SearchedPairs() const { return dispatcher_->SearchedPairs(); }
+
 void BulletWorld::Step(float dt) {
   bodies_.Sync();
   reports_.ForgetStaleContacts();
@@ -51,21 +55,6 @@ void BulletWorld::Step(float dt) {
 }
 
 void BulletWorld::ForgetFreedObjects() { bodies_.ForgetFreedObjects(); }
-
-void BulletWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                               const btDispatcherInfo& info) {
-  // Two bodies that stayed where they were have the contacts the last search found for them,
-  // and the same search would find them again. The filter keeps solids that physics does not
-  // move apart, so one of the two is a trigger: the overlaps of course pieces with the track and
-  // with each other cost nothing while they rest.
-  const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-  const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-  if (pair.m_algorithm != nullptr && BodyOf(a).still && BodyOf(b).still &&
-      dispatcher.needsCollision(&a, &b)) {
-    return;
-  }
-  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-}
 
 void BulletWorld::ShiftOrigin(Vector3 delta) {
   bodies_.ShiftOrigin(delta);

@@ -12,17 +12,15 @@
 #include "platform/Vector3.h"
 
 class btBroadphaseInterface;
-struct btBroadphasePair;
-struct btDispatcherInfo;
 class btCollisionWorld;
 struct btCollisionAlgorithmCreateFunc;
-class btCollisionDispatcher;
 class btDefaultCollisionConfiguration;
 class btSequentialImpulseConstraintSolver;
 
 namespace rollway {
 
 class BulletDynamicsWorld;
+class RestingPairDispatcher;
 class Collider;
 class RigidBody;
 class Scene;
@@ -36,7 +34,7 @@ class Scene;
 //   its creation hold; one that cannot join (not in play, no collider) reads zero.
 // - A force acts over the next step only, and only on a body that physics moves.
 // - Two bodies that neither physics nor code moved keep the contacts last found between them: the
-//   step does not look again.
+//   step does not look again (RestingPairDispatcher).
 // - Moving the origin moves every body and every contact point with it, and reports nothing.
 class BulletWorld final : public PhysicsWorld {
  public:
@@ -68,15 +66,14 @@ class BulletWorld final : public PhysicsWorld {
   // game's cost against Bullet's own.
   std::uint64_t StepCount() const { return bodies_.SyncCount(); }
   const btCollisionWorld& Native() const;
+  // Pairs that reached the narrowphase since construction.
+  std::uint64_t SearchedPairs() const;
 
  private:
-  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                           const btDispatcherInfo& info);
-
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<RestingPairDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<BulletDynamicsWorld> world_;
