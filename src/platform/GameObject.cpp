@@ -50,6 +50,7 @@ void GameObject::SetParent(GameObject* parent) {
   const Quaternion rotation = Rotation();
   if (parent_ != nullptr) std::erase(parent_->children_, this);
   parent_ = parent;
+  NotePoseChange();
   scene_.NoteLivenessChange();
   if (parent_ != nullptr) parent_->children_.push_back(this);
   SetPosition(position);
@@ -68,6 +69,7 @@ Vector3 GameObject::Position() const {
 }
 
 void GameObject::SetPosition(Vector3 position) {
+  NotePoseChange();
   if (parent_ == nullptr) {
     localPosition_ = position;
     return;
@@ -83,11 +85,19 @@ Quaternion GameObject::Rotation() const {
 }
 
 void GameObject::SetRotation(Quaternion rotation) {
+  NotePoseChange();
   localRotation_ = parent_ == nullptr ? rotation : parent_->Rotation().Inverse() * rotation;
 }
 
 Vector3 GameObject::LossyScale() const {
   return parent_ == nullptr ? localScale_ : Multiply(parent_->LossyScale(), localScale_);
+}
+
+std::uint64_t GameObject::PoseStamp() const {
+  std::uint64_t stamp = 0;
+  for (const GameObject* o = this; o != nullptr; o = o->parent_)
+    stamp = std::max(stamp, o->poseStamp_);
+  return stamp;
 }
 
 GameObject::Pose GameObject::WorldPose() const {
@@ -99,6 +109,7 @@ GameObject::Pose GameObject::WorldPose() const {
 }
 
 void GameObject::RotateLocal(Vector3 axis, float degrees) {
+  NotePoseChange();
   localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis);
 }
 

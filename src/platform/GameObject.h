@@ -45,11 +45,20 @@ class GameObject {
   GameObject* FindChild(std::string_view name) const;
 
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+  void SetLocalPosition(Vector3 position) {
+    localPosition_ = position;
+    NotePoseChange();
+  }
   Quaternion LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation; }
+  void SetLocalRotation(Quaternion rotation) {
+    localRotation_ = rotation;
+    NotePoseChange();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+  void SetLocalScale(Vector3 scale) {
+    localScale_ = scale;
+    NotePoseChange();
+  }
 
   Vector3 Position() const;
   void SetPosition(Vector3 position);
@@ -69,6 +78,9 @@ class GameObject {
   Vector3 TransformPoint(Vector3 local) const;
 
   Scene& GetScene() const { return scene_; }
+  // Rises with every change to the transform or the parent of this object or of any of its
+  // parents, and only then (a process-wide count): an unchanged stamp is an unchanged pose.
+  std::uint64_t PoseStamp() const;
   // Unique in its scene and ascending in the order the objects were made.
   std::uint64_t Serial() const { return serial_; }
 
@@ -87,6 +99,9 @@ class GameObject {
  private:
   friend class Scene;
   Component& Attach(std::unique_ptr<Component> component, const ComponentType& type);
+  void NotePoseChange() { poseStamp_ = ++poseClock_; }
+
+  static inline std::uint64_t poseClock_ = 0;
 
   Scene& scene_;
   std::uint64_t serial_ = 0;
@@ -101,6 +116,7 @@ class GameObject {
   Vector3 localPosition_;
   Quaternion localRotation_;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
+  std::uint64_t poseStamp_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

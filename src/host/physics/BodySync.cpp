@@ -56,36 +56,37 @@ void BodySync::Sync() {
     candidatesVersion_ = scene_.ComponentChanges();
     candidates_.clear();
     for (const auto& object : scene_.Objects()) {
-      const auto& components = object->Components();
-      if (std::ranges::any_of(components,
-                              [](const auto& c) { return ComponentCast<Collider>(c.get()); })) {
-        candidates_.push_back(object.get());
+      Candidate candidate;
+      candidate.object = object.get();
+      for (const auto& component : object->Components()) {
+        if (auto* collider = ComponentCast<Collider>(component.get())) {
+          candidate.colliders.push_back(collider);
+        } else if (candidate.rigidBody == nullptr) {
+          candidate.rigidBody = ComponentCast<RigidBody>(component.get());
+        }
       }
+      if (!candidate.colliders.empty()) candidates_.push_back(std::move(candidate));
     }
   }
-  for (GameObject* object : candidates_) {
-    if (object->InPlay()) SyncObject(*object);
+  for (const Candidate& candidate : candidates_) {
+    if (candidate.object->InPlay()) SyncObject(candidate);
   }
   RemoveIf([this](const BulletBody& body) { return body.seen != syncCount_; });
 }
 
-void BodySync::SyncObject(GameObject& object) {
+void BodySync::SyncObject(const Candidate& candidate) {
   colliderScratch_.clear();
-  RigidBody* rigidBody = nullptr;
-  for (const auto& component : object.Components()) {
-    if (auto* collider = ComponentCast<Collider>(component.get())) {
-      if (collider->Enabled()) colliderScratch_.push_back(collider);
-    } else if (rigidBody == nullptr) {
-      rigidBody = ComponentCast<RigidBody>(component.get());
-    }
+  for (Collider* collider : candidate.colliders) {
+    if (collider->Enabled()) colliderScratch_.push_back(collider);
   }
   if (colliderScratch_.empty()) return;
+  RigidBody* rigidBody = candidate.rigidBody;
   if (rigidBody != nullptr) {
     if (!rigidBody->Enabled()) return;
     if (colliderScratch_.size() > 1 && !warnedExtraColliders_) {
       warnedExtraColliders_ = true;
       Log::Error("Physics: a rigid body takes its object's first collider only; \"" +
-                 object.Name() + "\" has more");
+                 candidate.object->Name() + "\" has more");
     }
     colliderScratch_.resize(1);
   }
@@ -115,6 +116,18 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
   const BodyKind kind = rigidBody == nullptr     ? BodyKind::Static
                         : rigidBody->isKinematic ? BodyKind::Kinematic
                                                  : BodyKind::Dynamic;
+  if (Unchanged(body, collider, kind)) {
+    // What the full look below would find: neither moved nor rebuilt.
+    body.movedByCode = false;
+    body.still = true;
+    body.sweep = kind == BodyKind::Kinematic;
+    if (body.sweep) body.sweepFrom = body.rigid->getWorldTransform();
+    return;
+  }
+  body.poseStamp = collider.Object().PoseStamp();
+  body.keepsWorldAxes = collider.keepsWorldAxes;
+  body.size = collider.size;
+  body.radius = collider.radius;
 
   const GameObject::Pose pose = collider.Object().WorldPose();
   const Vector3 position = pose.position;
@@ -213,6 +226,16 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
       break;
     }
   }
+}
+
+bool BodySync::Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind) {
+  return body.rigid != nullptr && kind != BodyKind::Dynamic && kind == body.kind &&
+         collider.Object().PoseStamp() == body.poseStamp && collider.shape == body.shapeType &&
+         collider.size == body.size && collider.radius == body.radius &&
+         collider.center == body.center && collider.isTrigger == body.trigger &&
+         collider.keepsWorldAxes == body.keepsWorldAxes &&
+         collider.friction == body.rigid->getFriction() &&
+         collider.restitution == body.rigid->getRestitution();
 }
 
 void BodySync::Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTransform& placed) {

@@ -32,6 +32,8 @@ class Scene;
 //   the world at once; if it comes back it is a new body, at rest, with a new id.
 // - Ids ascend in the scene's order of objects, so whatever walks the bodies walks them the same
 //   way in every run.
+// - Only what changed is looked at again: a body whose object, parents, collider and rigid body
+//   are as they were at the last sync is left as it is (a body that physics moves never is).
 // - Bodies are keyed by collider pointer, so the ones whose objects the scene has freed go before
 //   the memory can be reused: ForgetFreedObjects() after every Scene::EndFrame and at the start of
 //   every scene build.
@@ -63,9 +65,17 @@ class BodySync {
   std::uint64_t SyncCount() const { return syncCount_; }
 
  private:
-  void SyncObject(GameObject& object);
+  // An object with a collider, and its parts, as of the scene's count of component changes.
+  struct Candidate {
+    GameObject* object = nullptr;
+    RigidBody* rigidBody = nullptr;  // its first
+    std::vector<Collider*> colliders;
+  };
+
+  void SyncObject(const Candidate& candidate);
   BulletBody& Create(Collider& collider);
   void Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBody);
+  static bool Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind);
   void Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTransform& placed);
   void SetMass(BulletBody& body, float mass);
   void RemoveIf(const std::function<bool(const BulletBody&)>& leaves);
@@ -82,7 +92,7 @@ class BodySync {
   // The scene's count of freed objects when they were last forgotten.
   std::uint64_t seenFreeCount_ = 0;
   // Objects that have a collider, as of the scene's count of component changes below.
-  std::vector<GameObject*> candidates_;
+  std::vector<Candidate> candidates_;
   std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
   bool warnedExtraColliders_ = false;
   std::vector<Collider*> colliderScratch_;

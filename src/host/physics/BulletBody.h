@@ -37,6 +37,11 @@ struct BulletBody {
   Quaternion rotation;
   Vector3 scale;
   Vector3 center;
+  // What the last full look saw of its object's pose stamp and of the collider.
+  std::uint64_t poseStamp = 0;
+  bool keepsWorldAxes = false;
+  Vector3 size;
+  float radius = 0.0f;
 
   btVector3 pendingForce{0.0f, 0.0f, 0.0f};
   btTransform sweepFrom = btTransform::getIdentity();

@@ -153,6 +153,22 @@ TEST_F(BulletWorldTest, FallingSphereRestsOnABoxWithOneContactUntilItLeaves) {
   EXPECT_EQ(groundLog.events, (Events{"begin Ball", "end Ball", "begin Ball"}));
 }
 
+TEST_F(BulletWorldTest, ResettingAColliderInPlayChangesWhatItDoesAtTheNextStep) {
+  GameObject& ground = Box("Ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+  auto& groundLog = ground.AddComponent<Recorder>();
+  auto& collider = *ground.GetComponent<Collider>();
+  GameObject& ball = Ball({0.0f, 0.5f, 0.0f});
+  Run(60);
+  ASSERT_EQ(groundLog.events, Events{"begin Ball"});
+
+  // Neither object moves: the ground is made a trigger and the ball sinks into it.
+  collider.isTrigger = true;
+  Run(1);
+  EXPECT_EQ(groundLog.events, (Events{"begin Ball", "end Ball", "enter Ball"}));
+  Run(30);
+  EXPECT_LT(ball.Position().y, 0.0f);
+}
+
 // Keeps a ground piece under the ball by moving it ahead, a third of its length at a time.
 class Leapfrog : public Component {
  public:
@@ -326,6 +342,14 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScale
     moved.SetPosition({3.0f, 1.0f, 40.0f});
     moved.RotateLocal({0.0f, 0.0f, 1.0f}, 25.0f);
     moved.SetLocalScale(moved.LocalScale() * 1.5f);
+    Run(1);
+    expectMatch(collider);
+
+    // The collider alone changes: nothing of its object moves.
+    collider.size = {2.0f, 0.5f, 1.0f};
+    collider.radius = 0.75f;
+    collider.center = {0.25f, -0.5f, 0.0f};
+    collider.keepsWorldAxes = true;
     Run(1);
     expectMatch(collider);
     GetScene().Destroy(parent != nullptr ? *parent : object);
