@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -345,13 +346,22 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScale
     Run(1);
     expectMatch(collider);
 
-    // The collider alone changes: nothing of its object moves.
-    collider.size = {2.0f, 0.5f, 1.0f};
-    collider.radius = 0.75f;
-    collider.center = {0.25f, -0.5f, 0.0f};
-    collider.keepsWorldAxes = true;
-    Run(1);
-    expectMatch(collider);
+    // The collider alone changes, one setting a step: nothing of its object moves.
+    const std::function<void()> changes[] = {
+        [&] {
+          collider.size = {2.0f, 0.5f, 1.0f};
+        },
+        [&] { collider.radius = 0.75f; },
+        [&] {
+          collider.center = {0.25f, -0.5f, 0.0f};
+        },
+        [&] { collider.keepsWorldAxes = true; },
+    };
+    for (const auto& change : changes) {
+      change();
+      Run(1);
+      expectMatch(collider);
+    }
     GetScene().Destroy(parent != nullptr ? *parent : object);
     Run(1);
   }
