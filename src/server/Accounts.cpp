@@ -19,11 +19,12 @@ return 1
 constexpr std::string_view kBearer = "Bearer ";
 constexpr int kCreateAttempts = 4;
 
-bool CreateRecord(RedisClient& redis, const std::string& key,
+// With --min-replica-acks, an account is no less safe than a report made with it.
+bool CreateRecord(RedisClient& redis, int replicaAcks, const std::string& key,
                   std::initializer_list<std::string> fields) {
   std::vector<std::string> command = {"EVAL", kCreateScript, "1", key};
   command.insert(command.end(), fields);
-  const RedisReply reply = redis.Run(key, {command}).front();
+  const RedisReply reply = redis.Run(key, {command}, replicaAcks).front();
   return reply.integer() == 1;
 }
 
@@ -55,10 +56,11 @@ protocol::NewPlayer Accounts::Create(std::string_view clientAddress) {
     created.name = protocol::DrawPlayerName(tokens::RandomNumber());
     const std::string hash = tokens::Sha256Hex(created.token);
     const std::string selector(tokens::Selector(hash));
-    if (!CreateRecord(redis_, keys::Token(selector), {"sha", hash, "player", created.playerId})) {
+    if (!CreateRecord(redis_, options_.minReplicaAcks, keys::Token(selector),
+                      {"sha", hash, "player", created.playerId})) {
       continue;
     }
-    if (CreateRecord(redis_, keys::Player(created.playerId),
+    if (CreateRecord(redis_, options_.minReplicaAcks, keys::Player(created.playerId),
                      {"name", created.name, "sel", selector})) {
       return created;
     }
@@ -117,7 +119,7 @@ protocol::Player Accounts::Rename(const SignedInPlayer& player) {
     name = protocol::DrawPlayerName(tokens::RandomNumber());
   }
   const std::string key = keys::Player(player.playerId);
-  redis_.Run(key, {{"HSET", key, "name", name}});
+  redis_.Run(key, {{"HSET", key, "name", name}}, options_.minReplicaAcks);
   return {player.playerId, name};
 }
 

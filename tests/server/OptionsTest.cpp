@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include <sys/wait.h>
@@ -58,26 +59,32 @@ TEST_F(OptionsTest, MaxScoreSetsTheHighestReport) {
   EXPECT_EQ(protocol::DecodeErrorBody(refused->body)->code, protocol::kScoreOutOfRange);
 }
 
-TEST_F(OptionsTest, ReportsWaitForAReplicaWhenAsked) {
+TEST_F(OptionsTest, AccountsAndReportsWaitForAReplicaWhenAsked) {
   StartServer({"--min-replica-acks", "1", "--report-rate", "1000,1000"});
-  const protocol::NewPlayer player = CreatePlayer();
-  // No replica: the report is not acknowledged, and says why.
-  const auto refused = Report(player, 5);
+  // No replica: nothing is acknowledged, and the answer says why.
+  const auto refused = http_->Post("/v1/players", "", "application/json");
+  ASSERT_TRUE(refused);
   EXPECT_EQ(refused->status, 503);
   EXPECT_EQ(protocol::DecodeErrorBody(refused->body)->code, protocol::kUnavailable);
 
+  // A replica in sync at once, not after Redis's usual five seconds of waiting for others.
+  redis_->Run({{"CONFIG", "SET", "repl-diskless-sync-delay", "0"}});
   const std::filesystem::path replicaFolder = folder_.Path() / "replica";
   std::filesystem::create_directory(replicaFolder);
   RedisProcess replica(replicaFolder, false,
                        {"--replicaof", "127.0.0.1", std::to_string(redis_->Port())});
-  int status = 0;
-  for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
+  std::optional<protocol::NewPlayer> player;
+  for (int attempt = 0; attempt < 200 && !player; ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    status = Report(player, 6)->status;
+    const auto created = http_->Post("/v1/players", "", "application/json");
+    if (created && created->status == 201) {
+      player = protocol::DecodeNewPlayer(created->body);
+    }
   }
-  EXPECT_EQ(status, 200);
+  ASSERT_TRUE(player) << "the replica never caught up";
+  EXPECT_EQ(Report(*player, 6)->status, 200);
   EXPECT_EQ(
-      replica.Run({{"ZSCORE", "{lb:rollway_best_scores:all}", player.playerId}}).front().kind(),
+      replica.Run({{"ZSCORE", "{lb:rollway_best_scores:all}", player->playerId}}).front().kind(),
       server::RedisReply::Kind::String);
 }
 
