@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <stdexcept>
 
 #include <stb_truetype.h>
@@ -35,9 +36,8 @@ FontAtlas::FontAtlas(std::span<const unsigned char> trueType) : trueType_(trueTy
 
 FontAtlas::~FontAtlas() = default;
 
-const FontAtlas::Baked& FontAtlas::BakedFor(int pixelSize) {
-  if (auto found = baked_.find(pixelSize); found != baked_.end()) return found->second;
-  Baked& baked = baked_[pixelSize];
+FontAtlas::Baked FontAtlas::Bake(std::span<const unsigned char> trueType, int pixelSize) {
+  Baked baked;
   int width = 256;
   int height = 256;
   const float tooSmall = kTooSmallAreaPerSquaredSize * static_cast<float>(pixelSize * pixelSize);
@@ -48,7 +48,7 @@ const FontAtlas::Baked& FontAtlas::BakedFor(int pixelSize) {
   while (true) {
     coverage.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     const int rows =
-        stbtt_BakeFontBitmap(trueType_.data(), 0, static_cast<float>(pixelSize), coverage.data(),
+        stbtt_BakeFontBitmap(trueType.data(), 0, static_cast<float>(pixelSize), coverage.data(),
                              width, height, kFirstChar, kCharCount, baked.chars);
     if (rows > 0) break;
     if (height >= 4096) throw std::runtime_error("font atlas too large");
@@ -69,7 +69,7 @@ const FontAtlas::Baked& FontAtlas::BakedFor(int pixelSize) {
   baked.texture = std::move(texture);
 
   stbtt_fontinfo info;
-  stbtt_InitFont(&info, trueType_.data(), 0);
+  stbtt_InitFont(&info, trueType.data(), 0);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
   const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelSize));
@@ -77,6 +77,26 @@ const FontAtlas::Baked& FontAtlas::BakedFor(int pixelSize) {
   baked.descent = static_cast<float>(descent) * scale;
   baked.lineHeight = static_cast<float>(ascent - descent + gap) * scale;
   return baked;
+}
+
+void FontAtlas::BakeAhead(const std::vector<float>& pixelSizes) {
+  std::set<int> sizes;
+  for (float pixelSize : pixelSizes) sizes.insert(BakedSize(pixelSize));
+  for (int size : sizes) {
+    if (baked_.contains(size) || baking_.contains(size)) continue;
+    baking_.emplace(size, std::async(std::launch::async, Bake, trueType_, size));
+  }
+}
+
+const FontAtlas::Baked& FontAtlas::BakedFor(int pixelSize) {
+  if (auto found = baked_.find(pixelSize); found != baked_.end()) return found->second;
+  // Baked ahead: waits for that size alone, the others bake on.
+  if (auto baking = baking_.find(pixelSize); baking != baking_.end()) {
+    Baked& baked = baked_.emplace(pixelSize, baking->second.get()).first->second;
+    baking_.erase(baking);
+    return baked;
+  }
+  return baked_.emplace(pixelSize, Bake(trueType_, pixelSize)).first->second;
 }
 
 TexturePtr FontAtlas::TextureFor(float pixelSize) { return BakedFor(BakedSize(pixelSize)).texture; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <map>
 #include <span>
 #include <string>
@@ -35,13 +36,18 @@ class FontAtlas {
                 TextAlignment alignment);
   // The glyphs at a size, baked now if they are not yet.
   TexturePtr TextureFor(float pixelSize);
+  // Starts baking the sizes not baked yet, each on a thread of its own; the first use of the
+  // atlas after this waits for them.
+  void BakeAhead(const std::vector<float>& pixelSizes);
 
  private:
   struct Baked;
+  static Baked Bake(std::span<const unsigned char> trueType, int pixelSize);
   const Baked& BakedFor(int pixelSize);
 
   std::span<const unsigned char> trueType_;
   std::map<int, Baked> baked_;
+  std::map<int, std::future<Baked>> baking_;
 };
 
 }  // namespace rollway

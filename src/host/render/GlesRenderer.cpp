@@ -18,9 +18,15 @@ void GlesRenderer::Clear(Color background, const Screen& screen) {
 }
 
 void GlesRenderer::Prepare(const Scene& scene, const Screen& screen) {
-  ui_.ListForPreparing(scene, screen);
+  // The fonts bake on their own threads while the shaders compile here.
+  ui_.PrepareAhead(scene, screen);
   if (compiled_) return;
+  // Into one pixel: the driver compiles for every draw all the same, and has next to nothing
+  // to rasterise.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
   Render(scene, screen);
+  glDisable(GL_SCISSOR_TEST);
   compiled_ = true;
 }
 

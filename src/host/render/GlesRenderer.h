@@ -20,11 +20,11 @@ class GlesRenderer {
   void Render(const Scene& scene, const Screen& screen);
   // For a frame that is not shown, into the back buffer that the next Render draws over: the
   // first time, a render of the scene that makes the GL driver compile its shaders, so that the
-  // first frame shown does not stop for it. And the scene's hidden widgets are listed for
-  // PrepareMore.
+  // first frame shown does not stop for it. The font is baked at every text's size, and the
+  // scene's hidden sprites are listed for PrepareMore.
   void Prepare(const Scene& scene, const Screen& screen);
-  // After a frame shown: some more of the sprites and font sizes that the scene's screens will
-  // show, a little at a time, so that none of them holds up a frame when it opens.
+  // After a frame shown: some more of the sprites that the scene's screens will show, a little
+  // at a time, so that none of them holds up a frame when it opens.
   void PrepareMore();
   // The whole screen in one colour, before there is a scene to show.
   void Clear(Color background, const Screen& screen);

@@ -86,34 +86,28 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
   glDisable(GL_BLEND);
 }
 
-void UiRenderer::ListForPreparing(const Scene& scene, const Screen& screen) {
+void UiRenderer::PrepareAhead(const Scene& scene, const Screen& screen) {
   unpreparedSprites_.clear();
-  unpreparedSizes_.clear();
   for (const Image* image : scene.FindComponents<Image>()) {
     if (image->sprite && image->sprite->texture) {
       unpreparedSprites_.push_back(image->sprite->texture);
     }
   }
+  std::vector<float> sizes;
   for (const Text* text : scene.FindComponents<Text>()) {
     if (const auto* layout = text->Object().GetComponent<RectTransform>()) {
-      unpreparedSizes_.push_back(text->fontSize * layout->PixelsPerUnit(screen));
+      sizes.push_back(text->fontSize * layout->PixelsPerUnit(screen));
     }
   }
+  font_.BakeAhead(sizes);
 }
 
 void UiRenderer::PrepareListed(std::chrono::microseconds budget) {
-  // What is made already costs nothing here: only the first making of each counts.
+  // A sprite uploaded already costs nothing here: only the first upload of each counts.
   const auto until = std::chrono::steady_clock::now() + budget;
-  while (std::chrono::steady_clock::now() < until) {
-    if (!unpreparedSprites_.empty()) {
-      textures_.Get(unpreparedSprites_.back());
-      unpreparedSprites_.pop_back();
-    } else if (!unpreparedSizes_.empty()) {
-      textures_.Get(font_.TextureFor(unpreparedSizes_.back()));
-      unpreparedSizes_.pop_back();
-    } else {
-      return;
-    }
+  while (!unpreparedSprites_.empty() && std::chrono::steady_clock::now() < until) {
+    textures_.Get(unpreparedSprites_.back());
+    unpreparedSprites_.pop_back();
   }
 }
 

@@ -24,10 +24,11 @@ class UiRenderer {
 
   // Adds what it drew to `stats`.
   void Draw(const Scene& scene, const Screen& screen, RenderStats& stats);
-  // Lists every widget's sprite and every text's font size, shown or not yet, for
-  // PrepareListed: so that a screen opening later does not hold up its first frame.
-  void ListForPreparing(const Scene& scene, const Screen& screen);
-  // Uploads listed sprites and bakes listed font sizes for about `budget`.
+  // Starts baking the font at every text's size, shown or not yet, on threads of their own,
+  // and lists every widget's sprite for PrepareListed: so that a screen opening later does not
+  // hold up its first frame.
+  void PrepareAhead(const Scene& scene, const Screen& screen);
+  // Uploads listed sprites for about `budget`.
   void PrepareListed(std::chrono::microseconds budget);
 
  private:
@@ -45,7 +46,6 @@ class UiRenderer {
   GLuint buffer_ = 0;
   std::vector<Vertex> vertices_;
   std::vector<TexturePtr> unpreparedSprites_;
-  std::vector<float> unpreparedSizes_;
   RenderStats* stats_ = nullptr;  // during Draw
   GLuint bound_ = 0;
 };
