@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -26,13 +27,11 @@ constexpr int kTimedFrames = 600;
 
 void BM_RenderPlayFrame(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  WindowOptions options;
-  options.offscreen = true;
-  SdlGlWindow window(options);
+  const std::unique_ptr<SdlGlWindow> window = SdlGlWindow::Offscreen(720, 1280);
   bench::RunningGame game;
   std::vector<double> times, cpu, draws, triangles, binds;
   {
-    GlesRenderer renderer(window.IsGles());
+    GlesRenderer renderer(window->IsGles());
     for (int i = 0; i < kWarmUpFrames; ++i) game.Frame();
     for (auto _ : state) {
       for (int i = 0; i < kTimedFrames; ++i) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 #include <map>
-#include <stdexcept>
+#include <memory>
 #include <utility>
 
 #include "host/engine/Engine.h"
@@ -14,31 +14,19 @@ namespace rollway {
 namespace {
 
 struct OffscreenGl {
-  explicit OffscreenGl(const WindowOptions& options) : window(options), renderer(window.IsGles()) {}
-  SdlGlWindow window;
+  OffscreenGl(int width, int height)
+      : window(SdlGlWindow::Offscreen(width, height)), renderer(window->IsGles()) {}
+  std::unique_ptr<SdlGlWindow> window;
   GlesRenderer renderer;
 };
-
-OffscreenGl* MakeOffscreenGl(int width, int height) {
-  WindowOptions options;
-  options.width = width;
-  options.height = height;
-  options.offscreen = true;
-  try {
-    return new OffscreenGl(options);
-  } catch (const std::runtime_error&) {
-    options.offscreen = false;
-    return new OffscreenGl(options);
-  }
-}
 
 // One surface per screen size, never torn down: a GL driver unloaded at exit leaves its
 // allocations looking leaked, and a context per run would cost more than the frames it renders.
 OffscreenGl& SharedOffscreenGl(int width, int height) {
   static auto* const surfaces = new std::map<std::pair<int, int>, OffscreenGl*>();
   OffscreenGl*& gl = (*surfaces)[{width, height}];
-  if (gl == nullptr) gl = MakeOffscreenGl(width, height);
-  gl->window.MakeCurrent();
+  if (gl == nullptr) gl = new OffscreenGl(width, height);
+  gl->window->MakeCurrent();
   return *gl;
 }
 

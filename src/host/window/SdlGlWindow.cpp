@@ -62,6 +62,19 @@ SdlGlWindow::SdlGlWindow(const WindowOptions& options) {
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
 }
 
+std::unique_ptr<SdlGlWindow> SdlGlWindow::Offscreen(int width, int height) {
+  WindowOptions options;
+  options.width = width;
+  options.height = height;
+  options.offscreen = true;
+  try {
+    return std::make_unique<SdlGlWindow>(options);
+  } catch (const std::runtime_error&) {
+    options.offscreen = false;
+    return std::make_unique<SdlGlWindow>(options);
+  }
+}
+
 SdlGlWindow::~SdlGlWindow() {
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);

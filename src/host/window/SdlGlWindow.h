@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct WindowOptions {
 class SdlGlWindow {
  public:
   explicit SdlGlWindow(const WindowOptions& options);
+  // For rendering offscreen: EGL with no window, or a hidden window where the offscreen driver
+  // is missing. Throws as the constructor does when neither can be made.
+  static std::unique_ptr<SdlGlWindow> Offscreen(int width, int height);
   ~SdlGlWindow();
   SdlGlWindow(const SdlGlWindow&) = delete;
   SdlGlWindow& operator=(const SdlGlWindow&) = delete;

@@ -45,12 +45,7 @@ constexpr int kSize = 96;
 // One offscreen surface for the whole program, never torn down: a GL driver unloaded at exit
 // leaves its allocations looking leaked.
 SdlGlWindow& Surface() {
-  static auto* const window = [] {
-    WindowOptions options;
-    options.width = options.height = kSize;
-    options.offscreen = true;
-    return new SdlGlWindow(options);
-  }();
+  static SdlGlWindow* const window = SdlGlWindow::Offscreen(kSize, kSize).release();
   return *window;
 }
 
