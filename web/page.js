@@ -70,6 +70,10 @@ const rollway = {
   firstFrameMs: null,
   failure: null,
   contextLost: false,
+  // The share of the screen's resolution the world is drawn at (the UI is always drawn at all).
+  worldScale() {
+    return (window.Module && Module.worldScale) || 1;
+  },
   summary() {
     if (!window.Module || !Module._rollway_summary) return null;
     return JSON.parse(Module.UTF8ToString(Module._rollway_summary()));

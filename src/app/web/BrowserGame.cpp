@@ -57,6 +57,9 @@ EM_JS(void, TellPageFirstFrame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
+// The page reads the share of the resolution the world is drawn at.
+EM_JS(void, TellPageWorldScale, (float scale), { Module.worldScale = scale; });
+
 // The page says the picture is gone for a while, and takes the message down once it is back.
 EM_JS(void, TellPageContextLost, (bool lost), {
   if (Module.onContextLost) Module.onContextLost(lost);
@@ -115,6 +118,10 @@ void BrowserGame::Frame() {
   lastFrame_ = now;
   play_.RunFrame(FitCanvas(), static_cast<float>(delta));
   ++frames_;
+  if (engine_.GetClock().TimeScale() > 0.0f && worldScale_.Played(delta)) {
+    play_.Renderer().SetWorldScale(worldScale_.Scale());
+    TellPageWorldScale(worldScale_.Scale());
+  }
 }
 
 Vector2 BrowserGame::FitCanvas() {
@@ -148,6 +155,7 @@ void BrowserGame::ContextRestored() {
   if (!contextLost_) return;
   contextLost_ = false;
   play_.RebuildRenderer();
+  play_.Renderer().SetWorldScale(worldScale_.Scale());
   TellPageContextLost(false);
 }
 

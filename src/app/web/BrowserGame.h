@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/web/ConsoleDebug.h"
+#include "app/web/WorldScale.h"
 #include "app/window/ScreenshotNames.h"
 #include "app/window/WindowPlay.h"
 #include "host/engine/Engine.h"
@@ -54,6 +55,7 @@ class BrowserGame {
   WindowPlay play_;
   Screen::Insets safeAreaCss_;
   bool contextLost_ = false;
+  WorldScale worldScale_;
   double lastFrame_ = 0.0;
   std::int64_t frames_ = 0;
   bool shown_ = false;

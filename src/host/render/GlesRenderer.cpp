@@ -10,11 +10,19 @@ GlesRenderer::GlesRenderer(bool gles) : world_(gles, textures_), ui_(gles, textu
   glCullFace(GL_BACK);
 }
 
-void GlesRenderer::Clear(Color background, const Screen& screen) {
-  glViewport(0, 0, static_cast<GLsizei>(screen.width), static_cast<GLsizei>(screen.height));
+namespace {
+
+void ClearBound(Color background) {
   glClearColor(background.r, background.g, background.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+}  // namespace
+
+void GlesRenderer::Clear(Color background, const Screen& screen) {
+  glViewport(0, 0, static_cast<GLsizei>(screen.width), static_cast<GLsizei>(screen.height));
+  ClearBound(background);
 }
 
 void GlesRenderer::Prepare(const Scene& scene, const Screen& screen) {
@@ -38,10 +46,22 @@ void GlesRenderer::PrepareMore() {
 
 void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
   const Camera* camera = Camera::Main(scene);
-  Clear(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f}, screen);
+  const Color background = camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
+  const bool scaled = worldScale_ < 1.0f;
+  if (scaled) {
+    scaledWorld_.Begin(static_cast<int>(screen.width), static_cast<int>(screen.height),
+                       worldScale_);
+    ClearBound(background);
+  } else {
+    Clear(background, screen);
+  }
   stats_ = RenderStats{};
   if (camera != nullptr && screen.height > 0.0f) {
     world_.Draw(scene, *camera, screen.width / screen.height, stats_);
+  }
+  if (scaled) {
+    scaledWorld_.Present();
+    glClear(GL_DEPTH_BUFFER_BIT);
   }
   ui_.Draw(scene, screen, stats_);
 }

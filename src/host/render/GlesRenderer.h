@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/render/GlScaledTarget.h"
 #include "host/render/GlTextureCache.h"
 #include "host/render/RenderStats.h"
 #include "host/render/UiRenderer.h"
@@ -30,12 +31,17 @@ class GlesRenderer {
   void Clear(Color background, const Screen& screen);
   // What the last Render drew.
   const RenderStats& Stats() const { return stats_; }
+  // The share of the screen's pixels the world is drawn at, from 1 (all) down; the UI is always
+  // drawn at full resolution, so its text stays sharp.
+  void SetWorldScale(float scale) { worldScale_ = scale; }
 
  private:
   GlTextureCache textures_;
   WorldRenderer world_;
   UiRenderer ui_;
   RenderStats stats_;
+  GlScaledTarget scaledWorld_;
+  float worldScale_ = 1.0f;
   bool compiled_ = false;
 };
 
