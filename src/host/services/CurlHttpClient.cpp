@@ -17,7 +17,12 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* body)
 using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using Headers = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
-HttpResponse Perform(CURL* curl, const HttpRequest& request) {
+// Asked now and then during a transfer; non-zero ends it.
+int KeepGoing(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
+}
+
+HttpResponse Perform(CURL* curl, const HttpRequest& request, std::atomic<bool>& stopping) {
   HttpResponse response;
   curl_slist* list = curl_slist_append(nullptr, "Accept: application/json");
   if (!request.body.empty()) list = curl_slist_append(list, "Content-Type: application/json");
@@ -42,6 +47,9 @@ HttpResponse Perform(CURL* curl, const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, KeepGoing);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
   const CURLcode result = curl_easy_perform(curl);
   if (result != CURLE_OK) {
     response.body.clear();
@@ -97,7 +105,7 @@ void CurlHttpClient::Work() {
     lock.unlock();
     HttpResponse response;
     if (curl) {
-      response = Perform(curl.get(), request);
+      response = Perform(curl.get(), request, stopping_);
     } else {
       response.error = "the HTTP library could not start";
     }

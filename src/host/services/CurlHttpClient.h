@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -20,7 +21,8 @@ class CurlHttpClient final : public HttpClient {
   static constexpr long kTotalTimeoutMs = 10000;
 
   explicit CurlHttpClient(CompletionQueue& completions);
-  // Waits for the request in flight, drops those not yet sent.
+  // Cuts the request in flight short and drops those not yet sent: quitting never waits on the
+  // network.
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -36,7 +38,7 @@ class CurlHttpClient final : public HttpClient {
   std::condition_variable changed_;
   std::deque<std::pair<HttpRequest, Answer>> waiting_;
   bool busy_ = false;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_ = false;
   std::thread worker_;
 };
 
