@@ -1,6 +1,6 @@
 # Sourced by the scripts that capture or time the online game: start_online_service FOLDER
-# starts a redis-server and a rollway-server of their own on free loopback ports, with their data
-# in FOLDER, and sets online_url; stop_online_service ends both.
+# starts scripts/server on a free loopback port with its data in FOLDER and sets online_port and
+# online_url; stop_online_service stops it (and with it its Redis).
 online_pids=()
 
 free_port() {
@@ -8,7 +8,7 @@ free_port() {
 }
 
 wait_for_port() {
-  for _ in $(seq 100); do
+  for _ in $(seq 600); do
     python3 -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1)' "$1" \
       2>/dev/null && return 0
     sleep 0.1
@@ -17,21 +17,11 @@ wait_for_port() {
 }
 
 start_online_service() {
-  local folder="$1" program="${ROLLWAY_SERVER_PROGRAM:-build/release/src/server/rollway-server}"
-  [ -x "$program" ] || { echo "no $program: build the release first (scripts/build release)"; return 1; }
-  command -v redis-server >/dev/null || { echo "redis-server is missing (scripts/setup installs it)"; return 1; }
-  local redis_port server_port
-  redis_port="$(free_port)"
-  server_port="$(free_port)"
-  redis-server --port "$redis_port" --bind 127.0.0.1 --dir "$folder" --save "" >"$folder/redis.txt" &
+  online_port="$(free_port)"
+  scripts/server --port "$online_port" --data "$1" --account-rate 1000 >"$1/server.txt" 2>&1 &
   online_pids+=($!)
-  wait_for_port "$redis_port"
-  "$program" --listen "127.0.0.1:$server_port" --redis "redis://127.0.0.1:$redis_port" \
-    --account-rate 1000 >"$folder/server.txt" 2>&1 &
-  online_pids+=($!)
-  wait_for_port "$server_port"
-  online_port="$server_port"
-  online_url="http://127.0.0.1:$server_port"
+  wait_for_port "$online_port" || { cat "$1/server.txt"; return 1; }
+  online_url="http://127.0.0.1:$online_port"
 }
 
 stop_online_service() {
