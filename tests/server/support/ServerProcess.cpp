@@ -5,6 +5,8 @@
 
 #include <signal.h>
 
+#include "server/ServerClock.h"
+
 namespace rollway::testing {
 
 ServerProcess::ServerProcess(const std::string& redisUrl, const std::vector<std::string>& options,
@@ -14,7 +16,8 @@ ServerProcess::ServerProcess(const std::string& redisUrl, const std::vector<std:
   arguments.insert(arguments.end(), options.begin(), options.end());
   std::vector<std::string> environment;
   if (!clockFile.empty()) {
-    environment.push_back("ROLLWAY_SERVER_TEST_CLOCK_FILE=" + clockFile.string());
+    environment.push_back(std::string(server::ServerClock::kTestFileVariable) + "=" +
+                          clockFile.string());
   }
   process_ = std::make_unique<ChildProcess>(arguments, environment);
   const std::string line = process_->ReadLine(std::chrono::seconds(20));
