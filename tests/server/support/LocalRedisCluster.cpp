@@ -81,37 +81,26 @@ std::vector<SlotRange> SlotRanges(int port) {
 
 }  // namespace
 
-LocalRedisCluster::LocalRedisCluster(int masters, int replicasPerMaster, int nodeTimeoutMs) {
+LocalRedisCluster::LocalRedisCluster(int masters, int replicasPerMaster, int nodeTimeoutMs)
+    : nodeTimeoutMs_(nodeTimeoutMs) {
   ports_ = FreePortPairs(masters * (1 + replicasPerMaster));
-  for (const int port : ports_) {
-    const auto dir = NodeFolder(port);
-    std::filesystem::create_directories(dir);
-    nodes_.push_back(std::make_unique<ChildProcess>(
-        std::vector<std::string>{"redis-server", "--bind", "127.0.0.1", "--port",
-                                 std::to_string(port), "--cluster-enabled", "yes", "--cluster-port",
-                                 std::to_string(port + 1), "--cluster-config-file",
-                                 (dir / "nodes.conf").string(), "--cluster-node-timeout",
-                                 std::to_string(nodeTimeoutMs), "--dir", dir.string(), "--save", "",
-                                 "--appendonly", "no"},
-        dir / "redis.log"));
-  }
-  for (const int port : ports_) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (NodeText(port, {"PING"}) != "PONG") {
-      if (std::chrono::steady_clock::now() > deadline) {
-        throw std::runtime_error("redis-server on " + Loopback(port) + " did not start");
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  nodes_.resize(ports_.size());
+  for (size_t i = 0; i < ports_.size(); ++i) {
+    // A test running beside this one may have taken the port meanwhile: another one, then.
+    for (int attempt = 0; !StartNode(i); ++attempt) {
+      if (attempt == 5) throw std::runtime_error("redis-server did not start; see its log");
+      ports_[i] = FreePortPairs(1).front();
     }
   }
   std::vector<std::string> create{"redis-cli", "--cluster", "create"};
   for (const int port : ports_) create.push_back(Loopback(port));
   create.insert(create.end(),
                 {"--cluster-replicas", std::to_string(replicasPerMaster), "--cluster-yes"});
-  const int status = ChildProcess(create, folder_.Path() / "create.log").Wait();
+  ChildProcess creating(create);
+  const std::string said = creating.ReadAll(std::chrono::seconds(30));
+  const int status = creating.Wait();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !WaitReady(std::chrono::seconds(20))) {
-    throw std::runtime_error("the cluster did not form; see " +
-                             (folder_.Path() / "create.log").string());
+    throw std::runtime_error("the cluster did not form:\n" + said);
   }
 }
 
@@ -155,6 +144,55 @@ void LocalRedisCluster::Kill(int port) {
   }
 }
 
+void LocalRedisCluster::Restart(int port) {
+  for (size_t i = 0; i < ports_.size(); ++i) {
+    if (ports_[i] == port && !nodes_[i]->Running() && !StartNode(i)) {
+      throw std::runtime_error("redis-server on " + Loopback(port) + " did not start again");
+    }
+  }
+}
+
+bool LocalRedisCluster::StartNode(size_t index) {
+  const int port = ports_[index];
+  const auto dir = NodeFolder(port);
+  std::filesystem::create_directories(dir);
+  // The node's own nodes.conf brings a restarted node back into the cluster it was part of.
+  nodes_[index] =
+      std::make_unique<ChildProcess>(std::vector<std::string>{"redis-server",
+                                                              "--bind",
+                                                              "127.0.0.1",
+                                                              "--port",
+                                                              std::to_string(port),
+                                                              "--cluster-enabled",
+                                                              "yes",
+                                                              "--cluster-port",
+                                                              std::to_string(port + 1),
+                                                              "--cluster-config-file",
+                                                              (dir / "nodes.conf").string(),
+                                                              "--cluster-node-timeout",
+                                                              std::to_string(nodeTimeoutMs_),
+                                                              "--dir",
+                                                              dir.string(),
+                                                              "--save",
+                                                              "",
+                                                              "--appendonly",
+                                                              "no",
+                                                              "--logfile",
+                                                              (dir / "redis.log").string()});
+  // Answering is not enough: the node on the port has to be this one, with this folder.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (nodes_[index]->Running() && std::chrono::steady_clock::now() < deadline) {
+    const ReplyPtr folder = NodeCommand(port, {"CONFIG", "GET", "dir"});
+    if (folder && folder->type == REDIS_REPLY_ARRAY && folder->elements == 2) {
+      if (folder->element[1]->str == std::filesystem::canonical(dir).string()) return true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  nodes_[index]->Stop(SIGKILL);
+  return false;
+}
+
 bool LocalRedisCluster::Alive(int port) {
   for (size_t i = 0; i < ports_.size(); ++i) {
     if (ports_[i] == port) return nodes_[i]->Running();
@@ -176,16 +214,20 @@ bool LocalRedisCluster::Ready() {
   for (const int port : ports_) {
     if (Alive(port)) live.insert(port);
   }
+  const std::vector<int> masters = Masters();
   for (const int port : live) {
     if (NodeText(port, {"CLUSTER", "INFO"}).find("cluster_state:ok") == std::string::npos) {
       return false;
     }
     long long covered = 0;
+    std::set<int> owners;
     for (const auto& range : SlotRanges(port)) {
       if (!live.contains(range.port)) return false;
       covered += range.last - range.first + 1;
+      owners.insert(range.port);
     }
-    if (covered != kSlots) return false;
+    // A master that serves nothing in some view is a restarted one still to become a replica.
+    if (covered != kSlots || owners.size() != masters.size()) return false;
   }
   // A replica that has not finished its first sync would lose what it is sent meanwhile.
   for (const int port : live) {

@@ -30,6 +30,8 @@ class LocalRedisCluster {
   std::string NodeId(int port);
 
   void Kill(int port);
+  // Starts a killed node again; it comes back as a replica if another took over its slots.
+  void Restart(int port);
   bool Alive(int port);
   // True once every live node reports the cluster ok and every slot is served by a live master
   // in every live node's view; false if that takes longer than the timeout.
@@ -43,8 +45,11 @@ class LocalRedisCluster {
 
  private:
   bool Ready();
+  // False if the node did not start, or another process answers on its port.
+  bool StartNode(size_t index);
   std::filesystem::path NodeFolder(int port) const;
 
+  int nodeTimeoutMs_;
   TempFolder folder_;
   std::vector<int> ports_;
   std::vector<std::unique_ptr<ChildProcess>> nodes_;
