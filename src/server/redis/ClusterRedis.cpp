@@ -26,20 +26,26 @@ void PauseBeforeRetry(int retry) {
   std::this_thread::sleep_for(std::chrono::milliseconds(20) * (1 << retry));
 }
 
+using Command = std::vector<std::string>;
+
 std::vector<RedisReply> Pipeline(ConnectionPool& pool,
-                                 const std::vector<std::vector<std::string>>& commands) {
+                                 const std::vector<const Command*>& commands) {
   std::vector<RedisReply> replies;
   pool.With([&](RedisConnection& connection) {
     replies.clear();
-    for (const auto& command : commands) connection.Append(command);
+    for (const Command* command : commands) connection.Append(*command);
     connection.Read(commands.size(), replies);
   });
   return replies;
 }
 
-std::vector<std::string> WaitFor(int replicaAcks) {
-  return {"WAIT", std::to_string(replicaAcks), "100"};
+RedisReply Ask(ConnectionPool& pool, const Command& command) {
+  return Pipeline(pool, {&command}).front();
 }
+
+Command WaitFor(int replicaAcks) { return {"WAIT", std::to_string(replicaAcks), "100"}; }
+
+const Command kAsking = {"ASKING"};
 
 }  // namespace
 
@@ -58,6 +64,7 @@ std::vector<RedisReply> ClusterRedis::Run(std::string_view slotKey,
   int redirects = 0;
   int retries = 0;
   long long acked = std::numeric_limits<long long>::max();
+  const Command wait = WaitFor(replicaAcks);
   const auto retryOrThrow = [&](const std::string& why) {
     if (retries == kMaxRetries)
       throw RedisUnavailable("redis cluster, slot " + std::to_string(slot) + ": " + why);
@@ -76,12 +83,12 @@ std::vector<RedisReply> ClusterRedis::Run(std::string_view slotKey,
       target = *master;
     }
     // Each command of a migrating slot needs its own ASKING: the flag lasts one command.
-    std::vector<std::vector<std::string>> batch;
+    std::vector<const Command*> batch;
     for (const size_t i : pending) {
-      if (asking) batch.push_back({"ASKING"});
-      batch.push_back(commands[i]);
+      if (asking) batch.push_back(&kAsking);
+      batch.push_back(&commands[i]);
     }
-    if (replicaAcks > 0) batch.push_back(WaitFor(replicaAcks));
+    if (replicaAcks > 0) batch.push_back(&wait);
     std::vector<RedisReply> got;
     try {
       got = Pipeline(PoolOf(*target), batch);
@@ -202,7 +209,7 @@ bool ClusterRedis::Healthy() {
   const auto allMastersAnswer = [this](const SlotMap& map) {
     for (const RedisEndpoint& master : map.Masters()) {
       try {
-        if (Pipeline(PoolOf(master), {{"PING"}}).front().IsError()) return false;
+        if (Ask(PoolOf(master), {"PING"}).IsError()) return false;
       } catch (const RedisUnavailable&) {
         return false;
       }
@@ -241,8 +248,8 @@ std::shared_ptr<const SlotMap> ClusterRedis::Refresh(const std::shared_ptr<const
   std::shared_ptr<const SlotMap> learnt;
   for (const RedisEndpoint& node : candidates) {
     try {
-      const auto reply = Pipeline(PoolOf(node), {{"CLUSTER", "SLOTS"}});
-      auto map = std::make_shared<const SlotMap>(SlotMap::FromClusterSlots(reply.front(), node));
+      const RedisReply reply = Ask(PoolOf(node), {"CLUSTER", "SLOTS"});
+      auto map = std::make_shared<const SlotMap>(SlotMap::FromClusterSlots(reply, node));
       if (map->Complete()) {
         learnt = std::move(map);
         break;
