@@ -1,0 +1,169 @@
+// Players of the online board under load. Each client is one keep-alive connection to a
+// rollway-server (with several servers the clients take them in turn); it plays a few players,
+// reports their scores as fast as it is answered and, after every few reports, reads a board's
+// top or the entries around one of its players, over the boards and spans given. In the same
+// run as many threads make the same requests' Redis calls without HTTP, through the server's own
+// accounts, boards and Redis layer: the yardstick, what Redis allows with no server in between.
+//
+//   LoadBench --url http://127.0.0.1:8420 --redis redis://127.0.0.1:6379 --clients 64 --seconds 10
+//
+// The servers must run with --report-rate and --account-rate lifted. The last line, for scripts:
+// reports_per_s=... p50_ms=... p99_ms=... redis_direct_per_s=... ratio=...
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <latch>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "server/DirectTarget.h"
+#include "server/HttpTarget.h"
+#include "server/LoadOptions.h"
+#include "support/Spread.h"
+
+namespace {
+
+using namespace rollway;
+using bench::LoadTarget;
+using Clock = std::chrono::steady_clock;
+
+struct LoadResult {
+  long long reports = 0;
+  long long reads = 0;
+  long long failures = 0;
+  std::vector<double> reportMs;
+};
+
+// One client's requests until `stop`: reports, and a read after every `reportsPerRead`.
+void Play(LoadTarget& target, const std::vector<bench::LoadPlayer>& players,
+          const bench::LoadOptions& options, unsigned seed, const std::atomic<bool>& stop,
+          LoadResult& result) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> score(0, 100000);
+  for (long long n = 0; !stop.load(std::memory_order_relaxed); ++n) {
+    const bench::LoadPlayer& player = players[n % players.size()];
+    const std::string& board = options.boards[(n / players.size()) % options.boards.size()];
+    if (n % (options.reportsPerRead + 1) == options.reportsPerRead) {
+      const protocol::Span span = protocol::kSpans[(n / 7) % protocol::kSpans.size()];
+      const bool read = n % 2 ? target.Top(board, span, 10) : target.Around(board, span, player, 5);
+      ++(read ? result.reads : result.failures);
+      continue;
+    }
+    const auto start = Clock::now();
+    if (target.Report(board, player, score(random))) {
+      const std::chrono::duration<double, std::milli> took = Clock::now() - start;
+      ++result.reports;
+      result.reportMs.push_back(took.count());
+    } else {
+      ++result.failures;
+    }
+  }
+}
+
+// `options.clients` threads, each with its own target and players, for `options.seconds`.
+LoadResult RunLoad(const bench::LoadOptions& options,
+                   const std::function<std::unique_ptr<LoadTarget>(int client)>& targetOf) {
+  std::vector<LoadResult> results(options.clients);
+  std::latch ready(options.clients + 1);
+  std::atomic<bool> stop = false;
+  std::mutex errorMutex;
+  std::string error;
+  std::vector<std::thread> threads;
+  for (int c = 0; c < options.clients; ++c) {
+    threads.emplace_back([&, c] {
+      std::unique_ptr<LoadTarget> target;
+      std::vector<bench::LoadPlayer> players;
+      try {
+        target = targetOf(c);
+        for (int p = 0; p < options.playersPerClient; ++p) players.push_back(target->NewPlayer());
+      } catch (const std::exception& e) {
+        std::lock_guard lock(errorMutex);
+        error = e.what();
+        players.clear();
+      }
+      ready.arrive_and_wait();
+      if (!players.empty()) Play(*target, players, options, c, stop, results[c]);
+    });
+  }
+  ready.arrive_and_wait();
+  std::this_thread::sleep_for(std::chrono::seconds(options.seconds));
+  stop = true;
+  for (auto& thread : threads) thread.join();
+  if (!error.empty()) throw std::runtime_error(error);
+  LoadResult total;
+  for (auto& result : results) {
+    total.reports += result.reports;
+    total.reads += result.reads;
+    total.failures += result.failures;
+    total.reportMs.insert(total.reportMs.end(), result.reportMs.begin(), result.reportMs.end());
+  }
+  return total;
+}
+
+std::string resultLine;
+
+void BM_ServerLoad(benchmark::State& state, const bench::LoadOptions& options) {
+  for (auto _ : state) {
+    try {
+      const LoadResult served = RunLoad(options, [&](int c) {
+        return std::make_unique<bench::HttpTarget>(options.urls[c % options.urls.size()]);
+      });
+      bench::DirectService service(options.redis, options.boards);
+      const LoadResult direct =
+          RunLoad(options, [&](int) { return std::make_unique<bench::DirectTarget>(service); });
+      const double seconds = options.seconds;
+      const Spread spread = SpreadOf(served.reportMs);
+      const double reportsPerS = static_cast<double>(served.reports) / seconds;
+      const double directPerS = static_cast<double>(direct.reports) / seconds;
+      state.counters["reports_per_s"] = reportsPerS;
+      state.counters["reads_per_s"] = static_cast<double>(served.reads) / seconds;
+      state.counters["failures"] = static_cast<double>(served.failures);
+      state.counters["p50_ms"] = spread.median;
+      state.counters["p99_ms"] = spread.p99;
+      state.counters["redis_direct_per_s"] = directPerS;
+      state.counters["direct_p99_ms"] = SpreadOf(direct.reportMs).p99;
+      state.counters["direct_failures"] = static_cast<double>(direct.failures);
+      char line[256];
+      std::snprintf(line, sizeof line,
+                    "reports_per_s=%.0f p50_ms=%.3f p99_ms=%.3f redis_direct_per_s=%.0f ratio=%.3f",
+                    reportsPerS, spread.median, spread.p99, directPerS,
+                    directPerS > 0 ? reportsPerS / directPerS : 0.0);
+      resultLine = line;
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::LoadOptions options;
+  try {
+    options = bench::LoadOptions::Parse(argc, argv);
+  } catch (const std::invalid_argument& e) {
+    std::cerr << e.what() << '\n';
+    return 2;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RegisterBenchmark("BM_ServerLoad", BM_ServerLoad, options)
+      ->Iterations(1)
+      ->UseRealTime()
+      ->Unit(benchmark::kSecond);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (resultLine.empty()) return 1;
+  std::cout << resultLine << '\n';
+  return 0;
+}
