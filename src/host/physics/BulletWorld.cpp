@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "host/physics/BoxTriggerAlgorithm.h"
 #include "host/physics/BulletBody.h"
 #include "host/physics/BulletConversions.h"
 #include "host/physics/BulletDynamicsWorld.h"
@@ -14,6 +15,7 @@ BulletWorld::BulletWorld(Scene& scene)
     : configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
       sphereBox_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
       boxSphere_(std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>()),
+      boxBox_(std::make_unique<BoxTriggerAlgorithm::CreateFunc>()),
       dispatcher_(std::make_unique<RestingPairDispatcher>(
           configuration_.get(),
           [](const btCollisionObject& object) { return BodyOf(object).still; })),
@@ -31,6 +33,8 @@ BulletWorld::BulletWorld(Scene& scene)
                                            sphereBox_.get());
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
                                            boxSphere_.get());
+  // A trigger box only asks whether it overlaps another box.
+  dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
   world_->setGravity(btVector3(0.0f, kGravity, 0.0f));
   // Overlaps are undone by position alone: pushing them apart by velocity makes a ball that
   // hits a wall bounce off it, at any restitution.

@@ -73,6 +73,7 @@ class BulletWorld final : public PhysicsWorld {
   std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_;
   std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere_;
+  std::unique_ptr<btCollisionAlgorithmCreateFunc> boxBox_;
   std::unique_ptr<RestingPairDispatcher> dispatcher_;
   std::unique_ptr<btBroadphaseInterface> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
