@@ -35,7 +35,12 @@ void ParticleSimulator::Emit(ParticleSystem& system, float age) {
 }
 
 void ParticleSimulator::Step(const Scene& scene, float deltaTime) {
-  for (ParticleSystem* system : scene.FindComponents<ParticleSystem>()) {
+  if (&scene != listedScene_ || scene.ComponentChanges() != listedChanges_) {
+    listedScene_ = &scene;
+    listedChanges_ = scene.ComponentChanges();
+    systems_ = scene.FindComponents<ParticleSystem>();
+  }
+  for (ParticleSystem* system : systems_) {
     if (!system->IsLive()) continue;
     const auto limit = static_cast<std::size_t>(std::max(system->maxParticles, 0));
     if (system->prewarm && !system->warmed) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <random>
+#include <vector>
 
 namespace rollway {
 
@@ -21,6 +23,10 @@ class ParticleSimulator {
   float Between(float a, float b);
 
   std::mt19937 random_{12345};
+  // The scene's particle systems, looked up again only when its components change.
+  const Scene* listedScene_ = nullptr;
+  std::uint64_t listedChanges_ = 0;
+  std::vector<ParticleSystem*> systems_;
 };
 
 }  // namespace rollway
