@@ -18,6 +18,13 @@ constexpr int kMaxPixelSize = 256;
 // tried, since a failed bake costs about as much as one that fits.
 constexpr float kTooSmallAreaPerSquaredSize = 36.0f;
 
+// A build without threads (the browser's) bakes ahead lazily: at first use, as it would anyway.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kBakingAhead = std::launch::deferred;
+#else
+constexpr std::launch kBakingAhead = std::launch::async;
+#endif
+
 int BakedSize(float pixelSize) {
   return std::clamp(static_cast<int>(std::lround(pixelSize)), 1, kMaxPixelSize);
 }
@@ -84,7 +91,7 @@ void FontAtlas::BakeAhead(const std::vector<float>& pixelSizes) {
   for (float pixelSize : pixelSizes) sizes.insert(BakedSize(pixelSize));
   for (int size : sizes) {
     if (baked_.contains(size) || baking_.contains(size)) continue;
-    baking_.emplace(size, std::async(std::launch::async, Bake, trueType_, size));
+    baking_.emplace(size, std::async(kBakingAhead, Bake, trueType_, size));
   }
 }
 
