@@ -1,10 +1,12 @@
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "app/runner/HeadlessRunner.h"
+#include "host/engine/Engine.h"
 #include "host/storage/DataFolder.h"
 #include "host/storage/SqlitePreferences.h"
 #include "support/EventInspection.h"
@@ -309,6 +311,33 @@ TEST_F(HeadlessRunnerTest, UnusableDataFolderExitsWithOneBeforePlay) {
   EXPECT_NE(errors_.str().find("data folder"), std::string::npos) << errors_.str();
   EXPECT_NE(errors_.str().find("file\\xff"), std::string::npos) << "shown escaped";
   EXPECT_FALSE(std::filesystem::exists(SummaryFile()));
+}
+
+// A script or a person stopping the run: it ends at the frame boundary after the signal, saved,
+// summed up and logged, with a status that tells which signal it was.
+TEST_F(HeadlessRunnerTest, SigintAndSigtermEndTheRunAsAQuitDoes) {
+  const struct {
+    int signal;
+    int status;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    std::int64_t frames = 0;
+    const auto stopAt300 = [&](Engine&) {
+      if (++frames == 300) std::raise(c.signal);
+    };
+    errors_.str("");
+    const auto args = Standard({"--running", "--autoplay", "--frames", "100000"});
+    EXPECT_EQ(RunHeadless(args, errors_, stopAt300), c.status) << errors_.str();
+    EXPECT_EQ(frames, 300) << "no frame after the signal's";
+    auto summary = ReadSummary(SummaryFile());
+    EXPECT_EQ(summary["frames"], 300) << summary;
+    EXPECT_NE(ReadFile(LogFile()).find("Subscribed: Game (LevelManager) => Pause\n"),
+              std::string::npos);
+    EXPECT_EQ(SqlitePreferences(Data() / kPreferencesFileName).GetInt("stars", -1),
+              summary["stars"].get<int>());
+  }
+  EXPECT_EQ(std::signal(SIGTERM, SIG_DFL), SIG_DFL) << "the handler went with the run";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/runner/HeadlessRunner.h"
 #include "gameplay/FloatingOrigin.h"
@@ -118,6 +120,15 @@ void Watch::See(Engine& engine) {
   }
 }
 
+// The process's resident memory, in bytes.
+std::int64_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0;
+  std::int64_t resident = 0;
+  statm >> size >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
 // Hours of the bot's play, continuing after every game over, on the real physics world.
 TEST(TenHourRunTest, TheBallKeepsGoingAndStaysExact) {
   testing::TempFolder folder;
@@ -129,8 +140,21 @@ TEST(TenHourRunTest, TheBallKeepsGoingAndStaysExact) {
                                          "--frames",   std::to_string(frames),
                                          "--data-dir", (folder.Path() / "data").string(),
                                          "--summary",  (folder.Path() / "summary.json").string()};
+  // Memory at the end of the first tenth (hour 1) and of the last frame.
+  std::int64_t frame = 0;
+  std::int64_t earlyResident = 0;
+  std::int64_t lateResident = 0;
+  const auto watchMemory = [&] {
+    if (++frame == frames / 10) earlyResident = ResidentBytes();
+    if (frame == frames) lateResident = ResidentBytes();
+  };
   std::ostringstream messages;
-  ASSERT_EQ(RunHeadless(args, messages, [&](Engine& engine) { watch.See(engine); }), 0)
+  ASSERT_EQ(RunHeadless(args, messages,
+                        [&](Engine& engine) {
+                          watch.See(engine);
+                          watchMemory();
+                        }),
+            0)
       << messages.str();
   EXPECT_EQ(messages.str(), "");
 
@@ -138,6 +162,9 @@ TEST(TenHourRunTest, TheBallKeepsGoingAndStaysExact) {
   EXPECT_GT(watch.lowestBall, -20.0f) << "the ball fell through the track";
   EXPECT_LE(watch.longestGameOver, 62) << "every game over is continued";
   EXPECT_EQ(errors->count, 0) << errors->first;
+#if ROLLWAY_WATCH_MEMORY
+  EXPECT_LE(lateResident - earlyResident, 1 << 20) << "memory grows with the hours";
+#endif
 
   EXPECT_LT(watch.farthestZ, 4096.0f) << "floats there are exact to a few ten-thousandths";
   EXPECT_LT(watch.worstRestingHeight, 0.02f);
@@ -158,6 +185,8 @@ TEST(TenHourRunTest, TheBallKeepsGoingAndStaysExact) {
   ::testing::Test::RecordProperty("flag_off_on_track", std::to_string(watch.flagOffOnTrack));
   ::testing::Test::RecordProperty("jittery_frames", std::to_string(watch.jitteryFrames));
   ::testing::Test::RecordProperty("longest_rest", std::to_string(watch.longestRest));
+  ::testing::Test::RecordProperty("resident_early", std::to_string(earlyResident));
+  ::testing::Test::RecordProperty("resident_late", std::to_string(lateResident));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ class SoundManagerTest : public testing::SceneFixture {
   AudioSource& Ambient() { return *sound_->audioSourceAmbient; }
   std::string AmbientClip() { return Ambient().clip ? Ambient().clip->Name() : "none"; }
 
-  void MarkHeard() { heardFrom_ = Audio().Requests().size(); }
+  void MarkHeard() { heardFrom_ = Audio().RequestCount(); }
   // What the sound backend was asked since the mark, as "play Star", "loop A1", "pause A1",
   // "volume 0".
   std::vector<std::string> Heard() {
@@ -64,10 +64,11 @@ class SoundManagerTest : public testing::SceneFixture {
     std::map<AudioSystem::Voice, std::string> clips;
     std::vector<std::string> heard;
     const auto& requests = Audio().Requests();
+    const std::uint64_t first = Audio().RequestCount() - requests.size();
     for (std::size_t i = 0; i < requests.size(); ++i) {
       const auto& request = requests[i];
       if (request.kind == Kind::Play) clips[request.voice] = request.clip;
-      if (i < heardFrom_) continue;
+      if (first + i < heardFrom_) continue;
       const std::string& clip = clips[request.voice];
       switch (request.kind) {
         case Kind::MasterVolume:
@@ -96,7 +97,7 @@ class SoundManagerTest : public testing::SceneFixture {
   }
 
   SoundManager* sound_ = nullptr;
-  std::size_t heardFrom_ = 0;
+  std::uint64_t heardFrom_ = 0;
 };
 
 using Strings = std::vector<std::string>;

@@ -8,6 +8,7 @@
 
 #include "app/LogOutputs.h"
 #include "app/OutputChecks.h"
+#include "app/StopSignals.h"
 #include "app/runner/HeadlessOptions.h"
 #include "app/runner/InputChecks.h"
 #include "app/runner/RunSummary.h"
@@ -59,6 +60,8 @@ void KeepRealTime(Engine& engine, float dt) {
 
 int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ostream& errors,
         const FrameWatcher& watcher) {
+  // Stopped from outside, the run still ends as a quit does: saved, summed up and logged.
+  const StopSignals signals({SIGINT, SIGTERM});
   // Held before any output is opened: a game refused here has written nothing.
   const DataFolder data(options.dataDir.value_or(DefaultDataFolder()));
   if (!data.Problem().empty()) {
@@ -107,7 +110,7 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     ScriptPlayer player(engine, std::move(script), options, errors, logs.Frames());
     if (options.running) ImmortalVariables::isLevelRestarted = true;
     engine.LoadScene(BuildSceneZero);
-    const std::int64_t frames = player.Play();
+    const std::int64_t frames = player.Play(signals);
     summary = CollectSummary(engine, frames);
     captureFailures = capture.Failures();
   } catch (const PreferencesError& error) {
@@ -130,9 +133,9 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
            << (captureFailures.size() == 1 ? " could" : "s could") << " not be written:";
     for (const std::string& failure : captureFailures) errors << ' ' << failure;
     errors << '\n';
-    return 1;
   }
-  return 0;
+  if (signals.Caught() != 0) return signals.ExitStatus();
+  return captureFailures.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/StopSignals.h"
 #include "host/engine/Engine.h"
 #include "host/engine/FrameLog.h"
 #include "host/input/UiInput.h"
@@ -34,10 +35,10 @@ ScriptPlayer::ScriptPlayer(Engine& engine, std::vector<ScriptLine> lines,
   if (options_.autoplay) autoplay_.emplace(engine_, touch_, options_.continueAfterGameOver);
 }
 
-std::int64_t ScriptPlayer::Play() {
+std::int64_t ScriptPlayer::Play(const StopSignals& signals) {
   while (true) {
     while (waitFrames_ == 0 && next_ < lines_.size() && !quit_) Execute(lines_[next_++]);
-    if (quit_ || ReachedFrameLimit()) break;
+    if (quit_ || ReachedFrameLimit() || signals.Caught() != 0) break;
     const bool scriptDone = waitFrames_ == 0 && next_ >= lines_.size();
     if (scriptDone && !options_.frames && frames_ > 0) break;
     if (autoplay_) autoplay_->BeforeFrame();

@@ -15,6 +15,7 @@ namespace rollway {
 class Engine;
 class FrameLog;
 class GameObject;
+class StopSignals;
 
 // Plays a script (and the bot, if asked) against the engine, one frame at a time.
 class ScriptPlayer {
@@ -24,8 +25,9 @@ class ScriptPlayer {
   ScriptPlayer(Engine& engine, std::vector<ScriptLine> lines, const HeadlessOptions& options,
                std::ostream& warnings, FrameLog* frameLog);
 
-  // Runs to the script's end, a quit or the frame limit; returns the frames run.
-  std::int64_t Play();
+  // Runs to the script's end, a quit, the frame limit or the frame boundary after a stop signal;
+  // returns the frames run.
+  std::int64_t Play(const StopSignals& signals);
 
  private:
   std::string Place(const ScriptLine& line) const;

@@ -14,6 +14,7 @@
 
 #include "app/LogOutputs.h"
 #include "app/OutputChecks.h"
+#include "app/StopSignals.h"
 #include "app/runner/UsageError.h"
 #include "app/window/ScreenshotNames.h"
 #include "app/window/WindowIcon.h"
@@ -120,14 +121,14 @@ class GameWindow {
     engine_.LoadScene(BuildSceneZero);
   }
 
-  void Run() {
+  void Run(const StopSignals& signals) {
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     while (true) {
       // A frame's time is its work, from its events to the presented picture, not the wait
       // that paces the frames.
       if (frameLog_) frameLog_->BeginFrame();
-      if (!HandleEvents()) break;
+      if (!HandleEvents() || signals.Caught() != 0) break;
       const Uint64 start = SDL_GetPerformanceCounter();
       const double delta = static_cast<double>(start - last) / frequency;
       last = start;
@@ -259,10 +260,12 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     errors << "rollway: no gamepads: " << SDL_GetError() << '\n';
   }
+  // SDL makes SIGINT and SIGTERM a quit; a closed terminal's SIGHUP is one too.
+  const StopSignals hangUp({SIGHUP});
   int status = 0;
   try {
     GameWindow game(data.Path(), options.showFps, logs.Frames(), options.server, errors);
-    game.Run();
+    game.Run(hangUp);
   } catch (const std::runtime_error& error) {
     errors << "rollway: " << error.what() << '\n';
     status = 1;

@@ -1,12 +1,13 @@
 #include "host/audio/RecordingAudio.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rollway {
 
 void RecordingAudio::SetMasterVolume(float volume) {
   masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
-  requests_.push_back({Request::Kind::MasterVolume, kNoVoice, {}, masterVolume_, false});
+  Record({Request::Kind::MasterVolume, kNoVoice, {}, masterVolume_, false});
 }
 
 AudioSystem::Voice RecordingAudio::Play(const AudioClipPtr& clip, float volume, bool loop) {
@@ -14,7 +15,7 @@ AudioSystem::Voice RecordingAudio::Play(const AudioClipPtr& clip, float volume, 
   std::erase_if(voices_, [&](const auto& entry) { return Finished(entry.second); });
   const Voice voice = nextVoice_++;
   voices_.emplace(voice, Sounding{.clip = clip, .loop = loop, .resumedAt = clock_.RealTime()});
-  requests_.push_back({Request::Kind::Play, voice, clip->Name(), volume, loop});
+  Record({Request::Kind::Play, voice, clip->Name(), volume, loop});
   return voice;
 }
 
@@ -23,7 +24,7 @@ void RecordingAudio::Pause(Voice voice) {
   Sounding& sounding = voices_.at(voice);
   sounding.playedBefore = Played(sounding);
   sounding.paused = true;
-  requests_.push_back({Request::Kind::Pause, voice, {}, 0.0f, false});
+  Record({Request::Kind::Pause, voice, {}, 0.0f, false});
 }
 
 void RecordingAudio::Resume(Voice voice) {
@@ -31,13 +32,13 @@ void RecordingAudio::Resume(Voice voice) {
   Sounding& sounding = voices_.at(voice);
   sounding.resumedAt = clock_.RealTime();
   sounding.paused = false;
-  requests_.push_back({Request::Kind::Resume, voice, {}, 0.0f, false});
+  Record({Request::Kind::Resume, voice, {}, 0.0f, false});
 }
 
 void RecordingAudio::Stop(Voice voice) {
   if (State(voice) == VoiceState::Stopped) return;
   voices_.erase(voice);
-  requests_.push_back({Request::Kind::Stop, voice, {}, 0.0f, false});
+  Record({Request::Kind::Stop, voice, {}, 0.0f, false});
 }
 
 AudioSystem::VoiceState RecordingAudio::State(Voice voice) const {
@@ -49,6 +50,12 @@ AudioSystem::VoiceState RecordingAudio::State(Voice voice) const {
 double RecordingAudio::Played(const Sounding& sounding) const {
   if (sounding.paused) return sounding.playedBefore;
   return sounding.playedBefore + (clock_.RealTime() - sounding.resumedAt);
+}
+
+void RecordingAudio::Record(Request request) {
+  ++requestCount_;
+  requests_.push_back(std::move(request));
+  if (requests_.size() > kKeptRequests) requests_.pop_front();
 }
 
 bool RecordingAudio::Finished(const Sounding& sounding) const {

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "platform/AudioSystem.h"
 #include "platform/Clock.h"
 
 namespace rollway {
 
-// Sounds nothing and keeps every request it acts on, for tests and the headless runner. A voice
-// of a clip that does not loop ends once its length of real time has played.
+// Sounds nothing and keeps the last requests it acted on, with a count of them all, for tests and
+// the headless runner: hours of play hold the same few. A voice of a clip that does not loop
+// ends once its length of real time has played.
 class RecordingAudio final : public AudioSystem {
  public:
   struct Request {
@@ -33,8 +36,11 @@ class RecordingAudio final : public AudioSystem {
   void Stop(Voice voice) override;
   VoiceState State(Voice voice) const override;
 
-  const std::vector<Request>& Requests() const { return requests_; }
-  void ClearRequests() { requests_.clear(); }
+  static constexpr std::size_t kKeptRequests = 64;
+  // The last kKeptRequests requests, oldest first.
+  const std::deque<Request>& Requests() const { return requests_; }
+  // Every request so far, those no longer kept included.
+  std::uint64_t RequestCount() const { return requestCount_; }
 
  private:
   struct Sounding {
@@ -44,6 +50,7 @@ class RecordingAudio final : public AudioSystem {
     double resumedAt = 0.0;
     bool paused = false;
   };
+  void Record(Request request);
   double Played(const Sounding& sounding) const;
   bool Finished(const Sounding& sounding) const;
 
@@ -51,7 +58,8 @@ class RecordingAudio final : public AudioSystem {
   float masterVolume_ = 1.0f;
   Voice nextVoice_ = kNoVoice + 1;
   std::map<Voice, Sounding> voices_;
-  std::vector<Request> requests_;
+  std::deque<Request> requests_;
+  std::uint64_t requestCount_ = 0;
 };
 
 }  // namespace rollway

@@ -1,8 +1,10 @@
 #include "host/services/PicturesFolder.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
+
+#include "host/storage/SmallFile.h"
 
 namespace rollway {
 namespace {
@@ -16,7 +18,7 @@ std::filesystem::path FromEnvironment(const char* name) {
 std::filesystem::path FromUserDirs(const std::filesystem::path& home) {
   std::filesystem::path config = FromEnvironment("XDG_CONFIG_HOME");
   if (!config.is_absolute()) config = home / ".config";
-  std::ifstream in(config / "user-dirs.dirs");
+  std::istringstream in(ReadSmallFile(config / "user-dirs.dirs").value_or(""));
   constexpr std::string_view kKey = "XDG_PICTURES_DIR=";
   for (std::string line; std::getline(in, line);) {
     if (!line.starts_with(kKey)) continue;

@@ -14,26 +14,6 @@ namespace {
 
 std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
 
-// A file with no name, so that nothing is left behind if the game is killed right here. Returns
-// 0 or the errno of the failure.
-int ProbeWrite(const std::filesystem::path& folder) {
-  int fd = -1;
-#ifdef O_TMPFILE
-  fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-#endif
-  if (fd < 0) {
-    // Where unnamed files are not to be had: a named one, removed at once.
-    const std::filesystem::path probe = folder / ".write-check";
-    fd = open(probe.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0) unlink(probe.c_str());
-  }
-  if (fd < 0) return errno;
-  const bool written = write(fd, "ok", 2) == 2;
-  const int error = written ? 0 : errno;
-  close(fd);
-  return error;
-}
-
 }  // namespace
 
 std::filesystem::path DefaultDataFolder() {
@@ -53,25 +33,31 @@ DataFolder::DataFolder(std::filesystem::path path) : path_(std::move(path)) {
         "Cannot create the data folder " + path_.string() + (error ? ": " + error.message() : "");
     return;
   }
-  // A full disk is the store's to report: the game still plays on what it can read.
-  if (const int failed = ProbeWrite(path_); failed != 0 && failed != ENOSPC && failed != EDQUOT) {
-    problem_ = "Cannot write to the data folder " + path_.string() + ": " + Reason(failed);
+  const int folder = open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) {
+    problem_ = "Cannot read the data folder " + path_.string() + ": " + Reason(errno);
     return;
   }
+  // A folder that cannot be written (a read-only mount, another user's) or has no room still
+  // plays on what it holds: the store says that progress cannot be saved.
+  Lock(folder);
+  if (lock_ != folder) close(folder);
+}
+
+// The lock file is opened read-write where it can be made, read-only where it cannot (a lock
+// works on either); in a folder where neither can be, the folder itself is locked.
+void DataFolder::Lock(int folder) {
   const std::filesystem::path lockFile = path_ / kDataFolderLockName;
   lock_ = open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (lock_ < 0) {
-    problem_ = "Cannot lock the data folder " + path_.string() + ": " + Reason(errno);
-    return;
-  }
-  if (flock(lock_, LOCK_EX | LOCK_NB) != 0) {
-    const int failed = errno;
-    close(lock_);
-    lock_ = -1;
-    problem_ = failed == EWOULDBLOCK
-                   ? "Another game is already running on the data folder " + path_.string()
-                   : "Cannot lock the data folder " + path_.string() + ": " + Reason(failed);
-  }
+  if (lock_ < 0) lock_ = open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (lock_ < 0) lock_ = folder;
+  if (flock(lock_, LOCK_EX | LOCK_NB) == 0) return;
+  const int failed = errno;
+  if (lock_ != folder) close(lock_);
+  lock_ = -1;
+  problem_ = failed == EWOULDBLOCK
+                 ? "Another game is already running on the data folder " + path_.string()
+                 : "Cannot lock the data folder " + path_.string() + ": " + Reason(failed);
 }
 
 DataFolder::~DataFolder() {

@@ -12,9 +12,9 @@ inline constexpr const char* kPreferencesFileName = "preferences.sqlite";
 // Held by the game that plays on the folder.
 inline constexpr const char* kDataFolderLockName = ".instance-lock";
 
-// One game's hold on its data folder: made if needed, proved writable, and locked for as long as
+// One game's hold on its data folder: made if needed, proved readable, and locked for as long as
 // this object lives, so that a second game on the same folder is refused before it touches the
-// store. The lock is the kernel's (flock), so a killed game leaves none behind.
+// store or any output. The lock is the kernel's (flock), so a killed game leaves none behind.
 class DataFolder {
  public:
   explicit DataFolder(std::filesystem::path path);
@@ -27,6 +27,8 @@ class DataFolder {
   const std::string& Problem() const { return problem_; }
 
  private:
+  void Lock(int folder);
+
   std::filesystem::path path_;
   std::string problem_;
   int lock_ = -1;

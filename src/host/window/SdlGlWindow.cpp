@@ -1,6 +1,7 @@
 #include "host/window/SdlGlWindow.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -8,16 +9,19 @@
 namespace rollway {
 namespace {
 
-// A remembered place on a display that has since gone would open the window out of reach.
-bool OnSomeDisplay(int x, int y, int width, int height) {
-  const SDL_Rect window{x, y, width, height};
+// The usable area of the display a remembered place lies on; the first display's when it lies on
+// none (a display that has since gone), which also takes a window that has no place.
+std::optional<WindowPlacement::DisplayArea> AreaFor(const WindowPlacement& window) {
+  std::optional<WindowPlacement::DisplayArea> first;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
     SDL_Rect display;
-    if (SDL_GetDisplayUsableBounds(i, &display) == 0 && SDL_HasIntersection(&window, &display)) {
-      return true;
-    }
+    if (SDL_GetDisplayUsableBounds(i, &display) != 0) continue;
+    const WindowPlacement::DisplayArea area{display.x, display.y, display.w, display.h};
+    if (!first) first = area;
+    const SDL_Rect rect{window.x.value_or(0), window.y.value_or(0), window.width, window.height};
+    if (window.x && window.y && SDL_HasIntersection(&rect, &display)) return area;
   }
-  return false;
+  return first;
 }
 
 WindowPlacement Geometry(SDL_Window* window) {
@@ -91,20 +95,18 @@ bool SdlGlWindow::TryCreate(const WindowOptions& options, bool gles) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
-  int x = SDL_WINDOWPOS_CENTERED;
-  int y = SDL_WINDOWPOS_CENTERED;
-  WindowPlacement size;
-  size.width = options.width;
-  size.height = options.height;
-  SDL_Rect usable;
-  if (options.x && options.y &&
-      OnSomeDisplay(*options.x, *options.y, options.width, options.height)) {
-    x = *options.x;
-    y = *options.y;
-  } else if (!options.offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-    size = size.FittedInto(usable.w, usable.h);
+  WindowPlacement place;
+  place.width = options.width;
+  place.height = options.height;
+  place.x = options.x;
+  place.y = options.y;
+  if (const auto area = AreaFor(place); area && !options.offscreen) {
+    place = place.FittedInto(*area);
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), x, y, size.width, size.height, flags);
+  const bool placed = place.x && place.y;
+  window_ = SDL_CreateWindow(options.title.c_str(), placed ? *place.x : SDL_WINDOWPOS_CENTERED,
+                             placed ? *place.y : SDL_WINDOWPOS_CENTERED, place.width, place.height,
+                             flags);
   if (window_ == nullptr) return false;
   context_ = SDL_GL_CreateContext(window_);
   if (context_ == nullptr) {

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "host/storage/SmallFile.h"
+
 namespace rollway {
 namespace {
 
@@ -19,14 +21,26 @@ std::optional<int> ParseInt(std::string_view text, int min, int max) {
 
 }  // namespace
 
-WindowPlacement WindowPlacement::FittedInto(int areaWidth, int areaHeight) const {
+WindowPlacement WindowPlacement::FittedInto(const DisplayArea& area) const {
   WindowPlacement fitted = *this;
-  if ((x && y) || areaWidth <= 0 || areaHeight <= 0) return fitted;
-  if (width <= areaWidth && height <= areaHeight) return fitted;
-  const double scale = 0.9 * std::min(static_cast<double>(areaWidth) / width,
-                                      static_cast<double>(areaHeight) / height);
-  fitted.width = std::max(kMinWidth, static_cast<int>(width * scale));
-  fitted.height = std::max(kMinHeight, static_cast<int>(height * scale));
+  if (area.width <= 0 || area.height <= 0) return fitted;
+  if (width > area.width || height > area.height) {
+    const double scale = 0.9 * std::min(static_cast<double>(area.width) / width,
+                                        static_cast<double>(area.height) / height);
+    fitted.width = std::max(kMinWidth, static_cast<int>(width * scale));
+    fitted.height = std::max(kMinHeight, static_cast<int>(height * scale));
+    // Shrunk, it goes where a first launch puts it: in the middle.
+    if (x && y) {
+      fitted.x = area.x + (area.width - fitted.width) / 2;
+      fitted.y = area.y + (area.height - fitted.height) / 2;
+    }
+  }
+  if (fitted.x && fitted.y) {
+    // Moved in only as far as it must be to lie wholly on the display.
+    fitted.x = std::clamp(*fitted.x, area.x, std::max(area.x, area.x + area.width - fitted.width));
+    fitted.y =
+        std::clamp(*fitted.y, area.y, std::max(area.y, area.y + area.height - fitted.height));
+  }
   return fitted;
 }
 
@@ -66,11 +80,8 @@ std::string WindowPlacement::Format() const {
 }
 
 WindowPlacement WindowPlacement::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str());
+  const std::optional<std::string> text = ReadSmallFile(file);
+  return text ? Parse(*text) : WindowPlacement{};
 }
 
 bool WindowPlacement::Save(const std::filesystem::path& file) const {

@@ -23,10 +23,19 @@ struct WindowPlacement {
   static WindowPlacement Parse(const std::string& text);
   std::string Format() const;
 
-  // Without a remembered place the window is centred: one larger than the display's usable area
-  // (720x1280 on a 1080-line screen) keeps its shape and shrinks to 90 % of it, leaving room for
-  // the window's frame, never below the least size. A remembered place keeps its size.
-  WindowPlacement FittedInto(int areaWidth, int areaHeight) const;
+  // The usable part of the display the window opens on, in desktop coordinates.
+  struct DisplayArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+  };
+  // At every launch, so that a window saved on a larger display still shows all of itself: one
+  // larger than the area (720x1280 on a 1080-line screen) keeps its shape and shrinks to 90 % of
+  // it, leaving room for the window's frame, never below the least size, and is centred; a
+  // remembered place is moved in as far as the window must be to lie on the area. Without one the
+  // window is centred by the system.
+  WindowPlacement FittedInto(const DisplayArea& area) const;
 
   static WindowPlacement Load(const std::filesystem::path& file);
   // Written beside and renamed into place: a crash mid-write leaves the old file. False when

@@ -160,5 +160,19 @@ TEST(SdlMixerAudioTest, TheMasterVolumeScalesWhatTheDeviceWrites) {
   EXPECT_EQ(RecordedLevel(stereo, 0.0f), 0.0);
 }
 
+// A run of hours asks for sounds without end: the recording holds the last few and a count.
+TEST(RecordingAudioTest, KeepsACountAndTheLastFewRequests) {
+  Clock clock;
+  clock.BeginFrame(0.0f);
+  RecordingAudio audio(clock);
+  const AudioClipPtr clip = Tone(0.1, 1);
+  constexpr int kPlays = 1000;
+  for (int i = 0; i < kPlays; ++i) audio.Stop(audio.Play(clip, 1.0f, true));
+  EXPECT_EQ(audio.RequestCount(), 2u * kPlays);
+  ASSERT_EQ(audio.Requests().size(), RecordingAudio::kKeptRequests);
+  EXPECT_EQ(audio.Requests().back().kind, RecordingAudio::Request::Kind::Stop);
+  EXPECT_EQ(audio.Requests().back().voice, kPlays) << "the newest is kept";
+}
+
 }  // namespace
 }  // namespace rollway

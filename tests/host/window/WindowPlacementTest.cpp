@@ -32,26 +32,41 @@ TEST(WindowPlacementTest, ADamagedFileKeepsTheDefaultsOfWhatItCannotRead) {
   }
 }
 
-TEST(WindowPlacementTest, AFirstWindowLargerThanTheDisplayKeepsItsShapeAndFits) {
+TEST(WindowPlacementTest, AWindowLargerThanItsDisplayKeepsItsShapeAndFitsEveryLaunch) {
+  using Area = WindowPlacement::DisplayArea;
   struct Case {
     const char* what;
     WindowPlacement window;
-    int areaWidth, areaHeight;
-    int width, height;
+    Area area;
+    WindowPlacement expected;
   };
+  const Area fullHd{0, 30, 1920, 1050};  // below a top panel
   const Case cases[] = {
-      {"fits as it is", {}, 1920, 1400, 720, 1280},
-      {"a 1080-line display", {}, 1920, 1050, 531, 945},
-      {"a wide window on a narrow display", {1600, 900, {}, {}, false}, 1280, 1024, 1152, 648},
-      {"never below the least size", {}, 300, 400, 320, 480},
-      {"a remembered place keeps its size", {720, 1280, 10, 20, false}, 1920, 1050, 720, 1280},
-      {"no area known", {}, 0, 0, 720, 1280},
+      {"fits as it is", {}, {0, 0, 1920, 1400}, {}},
+      {"a 1080-line display", {}, fullHd, {531, 945, {}, {}, false}},
+      {"a wide window on a narrow display",
+       {1600, 900, {}, {}, false},
+       {0, 0, 1280, 1024},
+       {1152, 648, {}, {}, false}},
+      {"never below the least size", {}, {0, 0, 300, 400}, {320, 480, {}, {}, false}},
+      {"no area known", {}, {}, {}},
+      // Saved on a portrait display, opened on a landscape one: shrunk and centred like a first
+      // window, fullscreen kept.
+      {"saved on a larger display", {480, 1120, 300, 400, true}, fullHd, {405, 945, 757, 82, true}},
+      {"a remembered place that fits stays", {720, 900, 10, 40, false}, fullHd, {720, 900, 10, 40}},
+      {"hanging off the bottom right is moved in",
+       {720, 1000, 1500, 300, false},
+       fullHd,
+       {720, 1000, 1200, 80, false}},
+      {"above the panel is moved below it", {720, 900, 10, 0, false}, fullHd, {720, 900, 10, 30}},
+      {"on a display to the right of the first",
+       {480, 800, 2000, 100, false},
+       {1920, 0, 1920, 1080},
+       {480, 800, 2000, 100, false}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const WindowPlacement fitted = c.window.FittedInto(c.areaWidth, c.areaHeight);
-    EXPECT_EQ(fitted.width, c.width);
-    EXPECT_EQ(fitted.height, c.height);
+    EXPECT_EQ(c.window.FittedInto(c.area), c.expected);
   }
 }
 
