@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/runner/UsageError.h"
+#include "host/services/AccountFile.h"
 #include "host/storage/DataFolder.h"
 #include "host/storage/LeaderboardStore.h"
 #include "host/window/WindowPlacement.h"
@@ -24,7 +25,8 @@ std::string Quoted(const fs::path& path) { return "'" + Printable(path.string())
 
 // The files the game keeps in its data folder, with the companions SQLite makes beside a store.
 std::vector<std::string> OwnFileNames() {
-  std::vector<std::string> names = {kDataFolderLockName, kWindowPlacementFileName};
+  std::vector<std::string> names = {kDataFolderLockName, kWindowPlacementFileName,
+                                    AccountFile::kFileName};
   for (const std::string store : {kPreferencesFileName, LeaderboardStore::kFileName}) {
     for (const char* suffix : {"", "-wal", "-shm"}) names.push_back(store + suffix);
   }

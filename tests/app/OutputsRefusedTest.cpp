@@ -121,6 +121,7 @@ TEST_F(OutputsRefusedTest, AnOutputOnTheDataFoldersFilesOrOnANodeIsRefusedUpFron
       {Mode::Headless, "--log", At("alias.txt"), own + "preferences.sqlite"},
       {Mode::Headless, "--summary", At("hard-link.txt"), own + "leaderboard.sqlite"},
       {Mode::Headless, "--log", Data() / ".instance-lock", own + ".instance-lock"},
+      {Mode::Headless, "--summary", Data() / "account.json", own + "account.json"},
       {Mode::Headless, "capture", Data() / "window.ini", own + "window.ini"},
       {Mode::Headless, "--summary", At("fifo"), "' is not a regular file"},
       {Mode::Headless, "capture", At("fifo-link.png"), "' is not a regular file"},

@@ -1,18 +1,15 @@
 #include "host/services/AccountFile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/storage/SmallFile.h"
+
 namespace rollway {
 namespace {
-
-// No account is larger than this; a bigger file is not ours to read.
-constexpr std::uintmax_t kMaxBytes = 64 * 1024;
 
 bool WriteAll(int fd, const std::string& text) {
   std::size_t written = 0;
@@ -27,15 +24,9 @@ bool WriteAll(int fd, const std::string& text) {
 }  // namespace
 
 std::optional<Account> AccountFile::Load() {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path_, error) ||
-      std::filesystem::file_size(path_, error) > kMaxBytes || error) {
-    return std::nullopt;
-  }
-  std::ifstream in(path_, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return DecodeAccount(text.str());
+  const std::optional<std::string> text = ReadSmallFile(path_);
+  if (!text) return std::nullopt;
+  return DecodeAccount(*text);
 }
 
 bool AccountFile::Save(const Account& account) {
@@ -43,8 +34,8 @@ bool AccountFile::Save(const Account& account) {
   // Created with the owner's permissions only, so the token is never readable by others.
   const int fd = open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  const bool written = fchmod(fd, 0600) == 0 && WriteAll(fd, EncodeAccount(account)) &&
-                       fsync(fd) == 0;
+  const bool written =
+      fchmod(fd, 0600) == 0 && WriteAll(fd, EncodeAccount(account)) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed || std::rename(beside.c_str(), path_.c_str()) != 0) {
     std::remove(beside.c_str());

@@ -9,6 +9,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include "host/services/AccountFile.h"
 #include "host/services/PicturesFolder.h"
 #include "host/storage/SmallFile.h"
 #include "host/window/WindowPlacement.h"
@@ -56,12 +57,13 @@ TEST(EndlessFilesTest, OnlyASmallRegularFileIsReadAndAnythingElseGivesTheDefault
     fs::create_directories(config);
     const fs::path window = config / kWindowPlacementFileName;
     const fs::path userDirs = config / "user-dirs.dirs";
-    row.make(window);
-    row.make(userDirs);
+    const fs::path account = config / AccountFile::kFileName;
+    for (const fs::path& file : {window, userDirs, account}) row.make(file);
     auto log = std::make_shared<MemoryLogSink>();
     ScopedLogSink scope(log);
 
     const WindowPlacement placement = WindowPlacement::Load(window);
+    EXPECT_FALSE(AccountFile(config).Load()) << "none of them holds an account";
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     setenv("HOME", "/home/player", 1);
     unsetenv("XDG_PICTURES_DIR");
@@ -75,6 +77,8 @@ TEST(EndlessFilesTest, OnlyASmallRegularFileIsReadAndAnythingElseGivesTheDefault
     const std::vector<MemoryLogSink::Line> expected = {
         {LogLevel::Error,
          "Ignoring '" + window.string() + "': " + row.why + "; using the defaults"},
+        {LogLevel::Error,
+         "Ignoring '" + account.string() + "': " + row.why + "; using the defaults"},
         {LogLevel::Error,
          "Ignoring '" + userDirs.string() + "': " + row.why + "; using the defaults"},
     };
