@@ -23,6 +23,7 @@
 
 #include "server/DirectTarget.h"
 #include "server/Keys.h"
+#include "server/RunOnce.h"
 #include "server/SpanPeriod.h"
 #include "server/redis/RedisConnection.h"
 #include "server/redis/RedisUrl.h"
@@ -56,53 +57,45 @@ long long UsedMemory(server::RedisConnection& connection) {
   return std::stoll(info.substr(at + 12));
 }
 
-std::string resultLine;
-
-void BM_BoardMemory(benchmark::State& state, const Options& options) {
-  for (auto _ : state) {
-    try {
-      const server::RedisUrl url = server::RedisUrl::Parse(options.redis);
-      if (url.cluster) throw std::invalid_argument("--redis names one node: redis://HOST:PORT");
-      server::RedisConnection node(url.nodes.front());
-      const long long before = UsedMemory(node);
-      bench::DirectService service(options.redis, {kBoard});
-      std::atomic<int> next = 0;
-      std::atomic<int> failures = 0;
-      std::vector<std::thread> threads;
-      for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&] {
-          bench::DirectTarget target(service);
-          for (int i = next++; i < options.players; i = next++) {
-            if (!target.Report(kBoard, target.NewPlayer(), i % 1000000)) ++failures;
-          }
-        });
+std::string Measure(benchmark::State& state, const Options& options) {
+  const server::RedisUrl url = server::RedisUrl::Parse(options.redis);
+  if (url.cluster) throw std::invalid_argument("--redis names one node: redis://HOST:PORT");
+  server::RedisConnection node(url.nodes.front());
+  const long long before = UsedMemory(node);
+  bench::DirectService service(options.redis, {kBoard});
+  std::atomic<int> next = 0;
+  std::atomic<int> failures = 0;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&] {
+      bench::DirectTarget target(service);
+      for (int i = next++; i < options.players; i = next++) {
+        if (!target.Report(kBoard, target.NewPlayer(), i % 1000000)) ++failures;
       }
-      for (auto& thread : threads) thread.join();
-      if (failures > 0) throw std::runtime_error(std::to_string(failures) + " reports failed");
-      const long long after = UsedMemory(node);
-      const long long now = std::time(nullptr);
-      long long spanBytes = 0;
-      for (const protocol::Span span : protocol::kSpans) {
-        spanBytes +=
-            Integer(node, {"MEMORY", "USAGE",
-                           server::keys::Board(kBoard, span, server::SpanPeriod::Of(span, now)),
-                           "SAMPLES", "0"});
-      }
-      const double players = options.players;
-      const double perPlayer = static_cast<double>(after - before) / players;
-      const double perMember = static_cast<double>(spanBytes) / protocol::kSpans.size() / players;
-      state.counters["bytes_per_player"] = perPlayer;
-      state.counters["bytes_per_member_per_span"] = perMember;
-      char line[256];
-      std::snprintf(line, sizeof line,
-                    "players=%d bytes_per_player=%.0f bytes_per_member_per_span=%.0f "
-                    "mb_per_million_players=%.0f",
-                    options.players, perPlayer, perMember, perPlayer * 1e6 / (1 << 20));
-      resultLine = line;
-    } catch (const std::exception& e) {
-      state.SkipWithError(e.what());
-    }
+    });
   }
+  for (auto& thread : threads) thread.join();
+  if (failures > 0) throw std::runtime_error(std::to_string(failures) + " reports failed");
+  const long long after = UsedMemory(node);
+  const long long now = std::time(nullptr);
+  long long spanBytes = 0;
+  for (const protocol::Span span : protocol::kSpans) {
+    spanBytes +=
+        Integer(node, {"MEMORY", "USAGE",
+                       server::keys::Board(kBoard, span, server::SpanPeriod::Of(span, now)),
+                       "SAMPLES", "0"});
+  }
+  const double players = options.players;
+  const double perPlayer = static_cast<double>(after - before) / players;
+  const double perMember = static_cast<double>(spanBytes) / protocol::kSpans.size() / players;
+  state.counters["bytes_per_player"] = perPlayer;
+  state.counters["bytes_per_member_per_span"] = perMember;
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "players=%d bytes_per_player=%.0f bytes_per_member_per_span=%.0f "
+                "mb_per_million_players=%.0f",
+                options.players, perPlayer, perMember, perPlayer * 1e6 / (1 << 20));
+  return line;
 }
 
 }  // namespace
@@ -125,15 +118,6 @@ int main(int argc, char** argv) {
     std::cerr << "usage: BoardMemoryBench --redis redis://HOST:PORT [--players N]\n";
     return 2;
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  benchmark::RegisterBenchmark("BM_BoardMemory", BM_BoardMemory, options)
-      ->Iterations(1)
-      ->UseRealTime()
-      ->Unit(benchmark::kSecond);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (resultLine.empty()) return 1;
-  std::cout << resultLine << '\n';
-  return 0;
+  return bench::RunOnce(argc, argv, "BM_BoardMemory",
+                        [&](benchmark::State& state) { return Measure(state, options); });
 }

@@ -30,6 +30,7 @@
 #include "server/DirectTarget.h"
 #include "server/HttpTarget.h"
 #include "server/LoadOptions.h"
+#include "server/RunOnce.h"
 #include "support/Spread.h"
 
 namespace {
@@ -133,44 +134,36 @@ class Fleet {
   std::vector<Client> clients_;
 };
 
-std::string resultLine;
-
-void BM_ServerLoad(benchmark::State& state, const bench::LoadOptions& options) {
-  for (auto _ : state) {
-    try {
-      Fleet served(options, [&](int c) {
-        return std::make_unique<bench::HttpTarget>(options.urls[c % options.urls.size()]);
-      });
-      bench::DirectService service(options.redis, options.boards);
-      Fleet direct(options, [&](int) { return std::make_unique<bench::DirectTarget>(service); });
-      LoadResult servedResult;
-      LoadResult directResult;
-      for (int turn = 0; turn < options.seconds; ++turn) {
-        served.Play(std::chrono::seconds(1), servedResult);
-        direct.Play(std::chrono::seconds(1), directResult);
-      }
-      const double seconds = options.seconds;
-      const Spread spread = SpreadOf(servedResult.reportMs);
-      const double reportsPerS = static_cast<double>(servedResult.reports) / seconds;
-      const double directPerS = static_cast<double>(directResult.reports) / seconds;
-      state.counters["reports_per_s"] = reportsPerS;
-      state.counters["reads_per_s"] = static_cast<double>(servedResult.reads) / seconds;
-      state.counters["failures"] = static_cast<double>(servedResult.failures);
-      state.counters["p50_ms"] = spread.median;
-      state.counters["p99_ms"] = spread.p99;
-      state.counters["redis_direct_per_s"] = directPerS;
-      state.counters["direct_p99_ms"] = SpreadOf(directResult.reportMs).p99;
-      state.counters["direct_failures"] = static_cast<double>(directResult.failures);
-      char line[256];
-      std::snprintf(line, sizeof line,
-                    "reports_per_s=%.0f p50_ms=%.3f p99_ms=%.3f redis_direct_per_s=%.0f ratio=%.3f",
-                    reportsPerS, spread.median, spread.p99, directPerS,
-                    directPerS > 0 ? reportsPerS / directPerS : 0.0);
-      resultLine = line;
-    } catch (const std::exception& e) {
-      state.SkipWithError(e.what());
-    }
+std::string Measure(benchmark::State& state, const bench::LoadOptions& options) {
+  Fleet served(options, [&](int c) {
+    return std::make_unique<bench::HttpTarget>(options.urls[c % options.urls.size()]);
+  });
+  bench::DirectService service(options.redis, options.boards);
+  Fleet direct(options, [&](int) { return std::make_unique<bench::DirectTarget>(service); });
+  LoadResult servedResult;
+  LoadResult directResult;
+  for (int turn = 0; turn < options.seconds; ++turn) {
+    served.Play(std::chrono::seconds(1), servedResult);
+    direct.Play(std::chrono::seconds(1), directResult);
   }
+  const double seconds = options.seconds;
+  const Spread spread = SpreadOf(servedResult.reportMs);
+  const double reportsPerS = static_cast<double>(servedResult.reports) / seconds;
+  const double directPerS = static_cast<double>(directResult.reports) / seconds;
+  state.counters["reports_per_s"] = reportsPerS;
+  state.counters["reads_per_s"] = static_cast<double>(servedResult.reads) / seconds;
+  state.counters["failures"] = static_cast<double>(servedResult.failures);
+  state.counters["p50_ms"] = spread.median;
+  state.counters["p99_ms"] = spread.p99;
+  state.counters["redis_direct_per_s"] = directPerS;
+  state.counters["direct_p99_ms"] = SpreadOf(directResult.reportMs).p99;
+  state.counters["direct_failures"] = static_cast<double>(directResult.failures);
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "reports_per_s=%.0f p50_ms=%.3f p99_ms=%.3f redis_direct_per_s=%.0f ratio=%.3f",
+                reportsPerS, spread.median, spread.p99, directPerS,
+                directPerS > 0 ? reportsPerS / directPerS : 0.0);
+  return line;
 }
 
 }  // namespace
@@ -183,15 +176,6 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << '\n';
     return 2;
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
-  benchmark::RegisterBenchmark("BM_ServerLoad", BM_ServerLoad, options)
-      ->Iterations(1)
-      ->UseRealTime()
-      ->Unit(benchmark::kSecond);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (resultLine.empty()) return 1;
-  std::cout << resultLine << '\n';
-  return 0;
+  return bench::RunOnce(argc, argv, "BM_ServerLoad",
+                        [&](benchmark::State& state) { return Measure(state, options); });
 }
