@@ -68,16 +68,16 @@ void BodySync::Sync() {
       if (!candidate.colliders.empty()) candidates_.push_back(std::move(candidate));
     }
   }
-  for (const Candidate& candidate : candidates_) {
+  for (Candidate& candidate : candidates_) {
     if (candidate.object->InPlay()) SyncObject(candidate);
   }
   RemoveIf([this](const BulletBody& body) { return body.seen != syncCount_; });
 }
 
-void BodySync::SyncObject(const Candidate& candidate) {
+void BodySync::SyncObject(Candidate& candidate) {
   colliderScratch_.clear();
-  for (Collider* collider : candidate.colliders) {
-    if (collider->Enabled()) colliderScratch_.push_back(collider);
+  for (std::size_t i = 0; i < candidate.colliders.size(); ++i) {
+    if (candidate.colliders[i]->Enabled()) colliderScratch_.push_back(i);
   }
   if (colliderScratch_.empty()) return;
   RigidBody* rigidBody = candidate.rigidBody;
@@ -90,9 +90,18 @@ void BodySync::SyncObject(const Candidate& candidate) {
     }
     colliderScratch_.resize(1);
   }
-  for (Collider* collider : colliderScratch_) {
-    const auto found = byCollider_.find(collider);
-    Refresh(found != byCollider_.end() ? *found->second : Create(*collider), *collider, rigidBody);
+  if (candidate.bodiesAt != removals_) {
+    candidate.bodies.assign(candidate.colliders.size(), nullptr);
+    candidate.bodiesAt = removals_;
+  }
+  for (std::size_t i : colliderScratch_) {
+    Collider& collider = *candidate.colliders[i];
+    BulletBody*& body = candidate.bodies[i];
+    if (body == nullptr) {
+      const auto found = byCollider_.find(&collider);
+      body = found != byCollider_.end() ? found->second : &Create(collider);
+    }
+    Refresh(*body, collider, rigidBody);
   }
 }
 
@@ -344,6 +353,7 @@ void BodySync::RemoveIf(const std::function<bool(const BulletBody&)>& leaves) {
     leaves_(body->id);
   }
   if (any) {
+    ++removals_;
     std::erase_if(bodies_, [&](const std::unique_ptr<BulletBody>& body) { return leaves(*body); });
   }
 }

@@ -70,9 +70,12 @@ class BodySync {
     GameObject* object = nullptr;
     RigidBody* rigidBody = nullptr;  // its first
     std::vector<Collider*> colliders;
+    // Their bodies where known, as of the count of removals below.
+    std::vector<BulletBody*> bodies;
+    std::uint64_t bodiesAt = ~std::uint64_t{0};
   };
 
-  void SyncObject(const Candidate& candidate);
+  void SyncObject(Candidate& candidate);
   BulletBody& Create(Collider& collider);
   void Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBody);
   static bool Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind);
@@ -95,7 +98,8 @@ class BodySync {
   std::vector<Candidate> candidates_;
   std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
   bool warnedExtraColliders_ = false;
-  std::vector<Collider*> colliderScratch_;
+  std::uint64_t removals_ = 0;  // times bodies left the world
+  std::vector<std::size_t> colliderScratch_;
 };
 
 }  // namespace rollway
