@@ -15,11 +15,33 @@ BareBulletMirror::BareBulletMirror(const btCollisionWorld& source) : source_(sou
 }
 
 BareBulletMirror::~BareBulletMirror() {
+  Apply();
   for (auto& [id, twin] : twins_) world_.removeRigidBody(twin.body.get());
 }
 
+void BareBulletMirror::Retire(Twin& twin) {
+  changes_.push_back({twin.body.get()});
+  leftBodies_.push_back(std::move(twin.body));
+  leftShapes_.push_back(std::move(twin.shape));
+}
+
+void BareBulletMirror::Apply() {
+  for (const Change& change : changes_) {
+    if (!change.add) {
+      world_.removeRigidBody(change.body);
+      continue;
+    }
+    world_.addRigidBody(change.body, change.group, change.mask);
+    change.body->setGravity(change.gravity);
+    if (change.neverSleeps) change.body->forceActivationState(DISABLE_DEACTIVATION);
+  }
+  changes_.clear();
+  leftBodies_.clear();
+  leftShapes_.clear();
+}
+
 void BareBulletMirror::Make(Twin& twin, const btRigidBody& source) {
-  if (twin.body) world_.removeRigidBody(twin.body.get());
+  if (twin.body) Retire(twin);
   const btCollisionShape& shape = *source.getCollisionShape();
   if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
     twin.shape =
@@ -47,11 +69,8 @@ void BareBulletMirror::Make(Twin& twin, const btRigidBody& source) {
   body.setUserIndex(source.getUserIndex());
   body.setUserPointer(&twin);
   const btBroadphaseProxy& filter = *source.getBroadphaseHandle();
-  world_.addRigidBody(&body, filter.m_collisionFilterGroup, filter.m_collisionFilterMask);
-  body.setGravity(source.getGravity());
-  if (source.getActivationState() == DISABLE_DEACTIVATION) {
-    body.forceActivationState(DISABLE_DEACTIVATION);
-  }
+  changes_.push_back({&body, true, filter.m_collisionFilterGroup, filter.m_collisionFilterMask,
+                      source.getGravity(), source.getActivationState() == DISABLE_DEACTIVATION});
   twin.sourceShape = &shape;
   twin.sourceFlags = source.getCollisionFlags();
 }
@@ -89,7 +108,7 @@ void BareBulletMirror::Follow() {
       ++it;
       continue;
     }
-    world_.removeRigidBody(it->second.body.get());
+    Retire(it->second);
     it = twins_.erase(it);
   }
 }
@@ -97,6 +116,7 @@ void BareBulletMirror::Follow() {
 double BareBulletMirror::Step(float dt, int steps) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
+  Apply();
   for (btRigidBody* body : reboxes_) world_.updateSingleAabb(body);
   for (int i = 0; i < steps; ++i) world_.stepSimulation(dt, 0);
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();

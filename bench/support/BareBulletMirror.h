@@ -15,8 +15,9 @@ namespace rollway {
 // A plain Bullet world that copies the bodies of another one: the same shapes, masses, flags and
 // collision filter, placed and moving as they are there, with nothing of the game around the
 // step. The same pairs reach the narrowphase as in the game: a pair of two bodies that did not
-// move keeps what was found last. What one of its steps costs, with the re-boxing of the fixed
-// bodies that moved, is what Bullet alone spends on the game's bodies.
+// move keeps what was found last. What one of its steps costs, with Bullet's part of the bodies'
+// coming, going and re-boxing that the game does inside its frame, is what Bullet alone spends
+// on the game's bodies.
 class BareBulletMirror {
  public:
   explicit BareBulletMirror(const btCollisionWorld& source);
@@ -26,8 +27,8 @@ class BareBulletMirror {
 
   // Adds, removes and moves bodies to match the source as it is now.
   void Follow();
-  // The fixed bodies that moved re-boxed, then `steps` fixed steps of `dt`; the wall time that
-  // took, in microseconds.
+  // Bodies added to and removed from the world, the fixed ones that moved re-boxed, then `steps`
+  // fixed steps of `dt`; the wall time that took, in microseconds.
   double Step(float dt, int steps);
   std::uint64_t SearchedPairs() const { return dispatcher_.SearchedPairs(); }
 
@@ -40,7 +41,18 @@ class BareBulletMirror {
     std::uint64_t seen = 0;
     bool still = false;  // fixed, and neither moved nor made by the last Follow
   };
+  // A body to add to the world or to take out of it, in the order Follow met them.
+  struct Change {
+    btRigidBody* body = nullptr;
+    bool add = false;
+    int group = 0;
+    int mask = 0;
+    btVector3 gravity{0.0f, 0.0f, 0.0f};
+    bool neverSleeps = false;
+  };
   void Make(Twin& twin, const btRigidBody& source);
+  void Retire(Twin& twin);
+  void Apply();
 
   const btCollisionWorld& source_;
   btDefaultCollisionConfiguration configuration_;
@@ -56,6 +68,10 @@ class BareBulletMirror {
   std::map<int, Twin> twins_;  // by the source's user index
   std::uint64_t pass_ = 0;
   std::vector<btRigidBody*> reboxes_;
+  std::vector<Change> changes_;
+  // Those taken out, kept until the world lets go of them.
+  std::vector<std::unique_ptr<btRigidBody>> leftBodies_;
+  std::vector<std::unique_ptr<btCollisionShape>> leftShapes_;
 };
 
 }  // namespace rollway
