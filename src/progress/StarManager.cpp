@@ -1,6 +1,7 @@
 #include "progress/StarManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/EventManager.h"
 #include "core/PrefsManager.h"
@@ -13,7 +14,7 @@ namespace rollway {
 void StarManager::OnCreate() {
   EventManager::StarTaken.Subscribe(ROLLWAY_CALLBACK(IncrementStars));
   EventManager::StarTaken.Subscribe(ROLLWAY_CALLBACK(SaveStars));
-  // Only a damaged store holds a negative balance.
+  // Only a damaged store holds a negative balance; the top of the range is as far as it goes.
   stars = std::max(0, Prefs().GetInt(PrefsManager::STARS, 0));
   Log::Info("Preferences loaded. stars = " + ToText(stars));
   EventManager::GameOver.Subscribe(ROLLWAY_CALLBACK(SaveStars));
@@ -25,7 +26,10 @@ void StarManager::OnDestroy() {
   EventManager::GameOver.Unsubscribe(ROLLWAY_CALLBACK(SaveStars));
 }
 
-void StarManager::IncrementStars() { stars += 1; }
+void StarManager::IncrementStars() {
+  // A full balance stays full rather than wrapping to the lowest number.
+  if (stars < std::numeric_limits<std::int32_t>::max()) stars += 1;
+}
 
 void StarManager::SaveStars() { prefs->Save(PrefsManager::STARS, stars); }
 
