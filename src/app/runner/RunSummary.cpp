@@ -1,6 +1,8 @@
 #include "app/runner/RunSummary.h"
 
 #include <cmath>
+#include <unordered_map>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -86,8 +88,10 @@ Json JsonOf(const OnlineStatus& online) {
   const auto orNull = [](const std::string& text) -> Json {
     return text.empty() ? Json(nullptr) : Json(EscapeInvalidUtf8(text));
   };
-  return {{"server", EscapeInvalidUtf8(online.server)}, {"playerId", orNull(online.playerId)},
-          {"name", orNull(online.name)},                {"outbox", online.outbox},
+  return {{"server", EscapeInvalidUtf8(online.server)},
+          {"playerId", orNull(online.playerId)},
+          {"name", orNull(online.name)},
+          {"outbox", online.outbox},
           {"lastError", orNull(online.lastError)}};
 }
 
@@ -102,6 +106,27 @@ Json JsonOf(const BoardPage& page) {
     }
   }
   return entries;
+}
+
+// The stored keys in their order, as written keys; two that come out alike once their bad bytes
+// are escaped share the first one's place and take the last one's value. The object's own insert
+// searches every key already in it, which a store of many keys cannot afford.
+Json PrefsObject(const std::map<std::string, std::int32_t>& prefs) {
+  Json object = Json::object();
+  auto& entries = static_cast<std::vector<std::pair<const std::string, Json>>&>(
+      object.get_ref<Json::object_t&>());
+  entries.reserve(prefs.size());
+  std::unordered_map<std::string, std::size_t> places;
+  for (const auto& [key, value] : prefs) {
+    std::string written = EscapeInvalidUtf8(key);
+    const auto [place, added] = places.try_emplace(written, entries.size());
+    if (added) {
+      entries.emplace_back(std::move(written), value);
+    } else {
+      entries[place->second].second = value;
+    }
+  }
+  return object;
 }
 
 }  // namespace
@@ -165,8 +190,7 @@ std::string ToJson(const RunSummary& s) {
   } else {
     json["ballScreen"] = nullptr;
   }
-  Json& prefs = json["prefs"] = Json::object();
-  for (const auto& [key, value] : s.prefs) prefs[EscapeInvalidUtf8(key)] = value;
+  json["prefs"] = PrefsObject(s.prefs);
   Json& ui = json["ui"] = Json::object();
   for (const auto& [name, widget] : s.ui) ui[EscapeInvalidUtf8(name)] = JsonOf(widget);
   Json& shares = json["shares"] = Json::array();
