@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <string>
 
 namespace rollway {
 namespace {
@@ -25,7 +26,22 @@ void Dispatch(LogLevel level, std::string_view line) {
 
 void Log::Info(std::string_view line) { Dispatch(LogLevel::Normal, line); }
 
-void Log::Error(std::string_view line) { Dispatch(LogLevel::Error, line); }
+void Log::Error(std::string_view line) {
+  // One error, one line, whatever text it carries: a break inside would start a line of its own
+  // without the error mark.
+  if (line.find_first_of("\r\n") == std::string_view::npos) return Dispatch(LogLevel::Error, line);
+  std::string escaped;
+  for (const char c : line) {
+    if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else {
+      escaped += c;
+    }
+  }
+  Dispatch(LogLevel::Error, escaped);
+}
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
   Registry& registry = TheRegistry();

@@ -1,21 +1,44 @@
 #include "host/storage/LeaderboardStore.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
+
+#include "host/storage/SetAside.h"
+#include "host/storage/SqliteCalls.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
 
 namespace rollway {
 namespace {
+
+namespace fs = std::filesystem;
+using sqlite::Quoted;
+
+struct SchemaObject {
+  const char* type;
+  const char* name;
+  // As SQLite keeps it in the schema, which is how it is made.
+  const char* sql;
+};
+
+// Everything the file may hold. An object of any other name, kind or shape (a trigger that would
+// run inside our writes, say) makes the file not ours. A new table is one more line.
+constexpr SchemaObject kSchema[] = {
+    {"table", "scores",
+     "CREATE TABLE scores(leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported_at INTEGER "
+     "NOT NULL, PRIMARY KEY (leaderboard, score)) WITHOUT ROWID"},
+    {"table", "outbox",
+     "CREATE TABLE outbox(leaderboard TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL) WITHOUT "
+     "ROWID"},
+};
 
 // No checkpoint during play: SQLite's automatic one would fsync on the game thread every
 // thousand reports; the log is folded into the file when the store closes.
 constexpr const char* kSetUp =
     "PRAGMA journal_mode = WAL;"
     "PRAGMA synchronous = NORMAL;"
-    "PRAGMA wal_autocheckpoint = 0;"
-    "CREATE TABLE IF NOT EXISTS scores("
-    "leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported_at INTEGER NOT NULL, "
-    "PRIMARY KEY (leaderboard, score)) WITHOUT ROWID;"
-    "CREATE TABLE IF NOT EXISTS outbox("
-    "leaderboard TEXT PRIMARY KEY NOT NULL, score INTEGER NOT NULL) WITHOUT ROWID";
+    "PRAGMA wal_autocheckpoint = 0";
 constexpr const char* kInsert = "INSERT OR IGNORE INTO scores VALUES (?1, ?2, ?3)";
 constexpr const char* kTop =
     "SELECT score, reported_at FROM scores WHERE leaderboard = ?1 AND reported_at >= ?3 "
@@ -30,6 +53,11 @@ constexpr const char* kAllScores =
 constexpr const char* kOutbox = "SELECT leaderboard, score FROM outbox ORDER BY leaderboard";
 // Only another copy of the game can hold the lock; a frame must not wait long for it.
 constexpr int kBusyTimeoutMs = 100;
+
+// The file is not a leaderboard of ours.
+struct Unusable {
+  std::string reason;
+};
 
 // Clears bindings and resets the statement when the step is done, whatever the outcome.
 class Use {
@@ -46,25 +74,121 @@ class Use {
   sqlite3_stmt* stmt_;
 };
 
+std::string Message(sqlite3* db) { return db != nullptr ? sqlite3_errmsg(db) : "out of memory"; }
+
+// A refusal by SQLite: the file's fault, or the machine's.
+[[noreturn]] void Refuse(sqlite3* db, int rc) {
+  if (!sqlite::BlamesTheMachine(rc)) throw Unusable{Message(db)};
+  throw PreferencesError(Message(db));
+}
+
+// Each row of `sql`, its columns as text.
+std::vector<std::vector<std::string>> Rows(sqlite3* db, const char* sql) {
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+  if (rc != SQLITE_OK) Refuse(db, rc);
+  std::vector<std::vector<std::string>> rows;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    std::vector<std::string>& row = rows.emplace_back();
+    for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+      row.emplace_back(text != nullptr ? text : "");
+    }
+  }
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) Refuse(db, rc);
+  return rows;
+}
+
+// SQLite's verdict on the file, then ours: nothing in it but what kSchema lists. Returns the
+// names of the objects it holds.
+std::vector<std::string> Check(sqlite3* db) {
+  std::string verdict;
+  for (const auto& row : Rows(db, "PRAGMA integrity_check")) {
+    verdict += (verdict.empty() ? "" : "; ") + row.at(0);
+  }
+  if (verdict != "ok") throw Unusable{"integrity check: " + sqlite::OneLine(verdict)};
+  std::vector<std::string> present;
+  for (const auto& row : Rows(db, "SELECT type, name, sql FROM sqlite_schema")) {
+    present.push_back(row[1]);
+    bool ours = false;
+    for (const SchemaObject& object : kSchema) {
+      ours = ours || (row[0] == object.type && row[1] == object.name && row[2] == object.sql);
+    }
+    if (!ours) throw Unusable{"it holds " + row[0] + " " + row[1] + ", which is not ours"};
+  }
+  return present;
+}
+
+sqlite3* Open(const fs::path& path) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(
+      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message = Message(db);
+    sqlite3_close(db);
+    throw PreferencesError(message);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  // Until the file is known to be ours, closing must not fold its log into it; and nothing
+  // stored in it ever runs inside our statements.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  return db;
+}
+
 }  // namespace
 
-LeaderboardStore::LeaderboardStore(const std::filesystem::path& path, std::ostream& problems)
+LeaderboardStore::LeaderboardStore(const fs::path& path, std::ostream& problems)
     : problems_(problems) {
-  const int opened =
-      sqlite3_open_v2(path.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (opened == SQLITE_OK) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-  if (opened != SQLITE_OK || sqlite3_exec(db_, kSetUp, nullptr, nullptr, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, kInsert, -1, &insert_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v2(db_, kTop, -1, &top_, nullptr) != SQLITE_OK) {
-    problems_ << "rollway: the leaderboard " << path.string()
-              << " cannot be used: " << (db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory")
-              << '\n';
+  try {
+    db_ = Open(path);
+    std::vector<std::string> present;
+    try {
+      present = Check(db_);
+    } catch (const Unusable& unusable) {
+      sqlite3_close(db_);
+      db_ = nullptr;
+      const fs::path aside = KeepAside(path);
+      Log::Error("Leaderboard: " + Quoted(path) + " is not a usable database (" + unusable.reason +
+                 "); kept it aside as " + Quoted(aside) + " and started empty");
+      db_ = Open(path);
+    }
+    SetUp(present);
+  } catch (const std::exception& error) {
+    Log::Error("Leaderboard: " + Quoted(path) + " cannot be used (" + error.what() +
+               "); scores are not kept");
+    Close();
+  } catch (const Unusable& unusable) {
+    // Refused again once set aside: SQLite cannot make the file it needs.
+    Log::Error("Leaderboard: " + Quoted(path) + " cannot be used (" + unusable.reason +
+               "); scores are not kept");
     Close();
   }
 }
 
 LeaderboardStore::~LeaderboardStore() { Close(); }
+
+void LeaderboardStore::SetUp(const std::vector<std::string>& present) {
+  const auto exec = [this](const char* sql) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      Refuse(db_, sqlite3_extended_errcode(db_));
+    }
+  };
+  exec(kSetUp);
+  for (const SchemaObject& object : kSchema) {
+    if (std::find(present.begin(), present.end(), object.name) == present.end()) exec(object.sql);
+  }
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  for (const auto& [sql, stmt] : {std::pair{kInsert, &insert_}, std::pair{kTop, &top_}}) {
+    if (sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr) != SQLITE_OK) {
+      Refuse(db_, sqlite3_extended_errcode(db_));
+    }
+  }
+}
 
 void LeaderboardStore::Close() {
   sqlite3_finalize(insert_);

@@ -24,8 +24,10 @@ struct LeaderboardEntry {
 // Beside the boards it keeps the outbox of an online layer: per board, the best score that the
 // server has not acknowledged yet.
 //
-// A file that cannot be opened leaves the store unusable rather than the game unplayable: every
-// report then fails and every board reads empty.
+// A file that SQLite refuses, or that holds anything we did not make in it, is kept aside as
+// "<name>.unusable-<UTC time>" with one error line, and the store starts empty. A file that
+// cannot be opened or written leaves the store unusable rather than the game unplayable, with
+// one error line: every report then fails and every board reads empty.
 class LeaderboardStore {
  public:
   static constexpr const char* kFileName = "leaderboard.sqlite";
@@ -67,6 +69,8 @@ class LeaderboardStore {
   void OnChange(std::function<void()> changed) { changed_ = std::move(changed); }
 
  private:
+  // Our objects that `present` lacks made, the statements prepared; throws on failure.
+  void SetUp(const std::vector<std::string>& present);
   void Close();
   // Runs one statement of the outbox; false when it failed (and says so).
   bool Change(const char* sql, const std::string& leaderboardId, std::int64_t score);

@@ -47,6 +47,8 @@ class PreferencesCheckpointer {
   // Opens this thread's connections to `path` and starts it; throws PreferencesError.
   void Start(const std::filesystem::path& path);
   void Stop();
+  // Frames in the log after the game connection's last commit.
+  int LogFrames() const { return logFrames_.load(std::memory_order_relaxed); }
   // A Save is about to begin on the game connection.
   void SaveBegins() { rewindsSeen_ = rewinds_.load(std::memory_order_acquire); }
   // Returns at once; the thread copies the log into the database, syncs it and rewinds the

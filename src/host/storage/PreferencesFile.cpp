@@ -3,7 +3,6 @@
 #include <array>
 #include <climits>
 #include <cstdio>
-#include <ctime>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/storage/SetAside.h"
 #include "host/storage/SqliteCalls.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -32,27 +32,6 @@ constexpr const char* kCreateTable =
 struct Unusable {
   std::string reason;
 };
-
-// SQLite's refusals of a file are the file's fault, except these, which blame the machine or
-// another program: the file is then left as it is.
-bool BlamesTheMachine(int rc) {
-  switch (rc & 0xff) {
-    case SQLITE_IOERR:
-    case SQLITE_NOMEM:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_FULL:
-    case SQLITE_READONLY:
-    case SQLITE_INTERRUPT:
-    case SQLITE_AUTH:
-    case SQLITE_PROTOCOL:
-      return true;
-    default:
-      return false;
-  }
-}
 
 // SQLite could not make or grow the -shm file that connections to a log share.
 bool IsSharedIndexFailure(int extendedCode) {
@@ -103,7 +82,7 @@ class Statement {
 
  private:
   [[noreturn]] void Raise(int rc) const {
-    if (!BlamesTheMachine(rc)) throw Unusable{sqlite3_errmsg(db_)};
+    if (!sqlite::BlamesTheMachine(rc)) throw Unusable{sqlite3_errmsg(db_)};
     throw PreferencesError(std::string("Cannot read preferences: ") + sqlite3_errmsg(db_));
   }
 
@@ -128,54 +107,23 @@ std::string DescribeSchema(sqlite3* db, std::vector<std::string>& columns) {
   return names;
 }
 
+// SQLite's findings, all of them, on one line.
 void CheckIntegrity(sqlite3* db) {
   Statement check(db, "PRAGMA integrity_check");
-  const std::string verdict = check.Step() ? check.Text(0) : "no verdict";
-  if (verdict != "ok") throw Unusable{"integrity check: " + verdict};
-}
-
-std::string UtcStamp() {
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-// "<path>.<label>-<UTC time>", with a number added while that or its companions exist.
-fs::path FreeNameBeside(const fs::path& path, std::string_view label) {
-  const fs::path base = WithSuffix(path, "." + std::string(label) + "-" + UtcStamp());
-  const auto taken = [](const fs::path& candidate) {
-    std::error_code ignored;
-    return fs::exists(candidate, ignored) || fs::exists(WithSuffix(candidate, "-wal"), ignored) ||
-           fs::exists(WithSuffix(candidate, "-shm"), ignored);
-  };
-  fs::path name = base;
-  for (int n = 2; taken(name); ++n) name = WithSuffix(base, "-" + std::to_string(n));
-  return name;
-}
-
-// Renames the file and its log companions to a fresh name beside it. The companions go first:
-// a log left behind next to a new database would be replayed into it.
-fs::path KeepAside(const fs::path& path) {
-  const fs::path aside = FreeNameBeside(path, "unusable");
-  const auto move = [](const fs::path& from, const fs::path& to) {
-    std::error_code error;
-    fs::rename(from, to, error);
-    if (error) {
-      throw PreferencesError("Cannot keep " + Quoted(from) + " aside as " + Quoted(to) + ": " +
-                             error.message());
-    }
-  };
-  for (const std::string_view companion : {"-wal", "-shm"}) {
-    std::error_code ignored;
-    if (fs::exists(WithSuffix(path, companion), ignored)) {
-      move(WithSuffix(path, companion), WithSuffix(aside, companion));
-    }
+  std::string verdict;
+  while (check.Step()) verdict += (verdict.empty() ? "" : "; ") + check.Text(0);
+  if (verdict != "ok") {
+    throw Unusable{"integrity check: " + sqlite::OneLine(verdict.empty() ? "no verdict" : verdict)};
   }
-  move(path, aside);
-  return aside;
+}
+
+// The stored key and value of a row are what the store keeps: a 32-bit integer under a text key.
+bool HoldsAnInteger(sqlite3_stmt* row) {
+  if (sqlite3_column_type(row, 0) != SQLITE_TEXT || sqlite3_column_type(row, 1) != SQLITE_INTEGER) {
+    return false;
+  }
+  const sqlite3_int64 value = sqlite3_column_int64(row, 1);
+  return value >= INT32_MIN && value <= INT32_MAX;
 }
 
 // A page-for-page copy of what the connection reads, log included, beside the file.
@@ -290,7 +238,7 @@ void PreferencesFile::Connect(int flags) {
 
 void PreferencesFile::Forget() {
   read_.clear();
-  damagedKeys_.clear();
+  damagedRows_.clear();
   shape_ = Shape::None;
 }
 
@@ -312,21 +260,23 @@ void PreferencesFile::OpenAndRead() {
     }
   } catch (const Unusable& unusable) {
     readAlone_ = false;
-    Disconnect();
-    Forget();
-    const fs::path aside = KeepAside(path_);
-    Log::Error("Preferences: " + Quoted(path_) + " is not a usable database (" + unusable.reason +
-               "); kept it aside as " + Quoted(aside) + " and started empty");
-    Connect(kOpenFlags);
+    SetAside(unusable.reason);
   }
   checked_ = true;
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 // SQLite's own verdict first (the file opens, its schema reads, it passes the integrity check),
-// then ours: our table, integer values under text keys, and each row's checksum.
+// then ours.
 void PreferencesFile::ReadValues() {
   CheckIntegrity(db_);
+  std::vector<DamagedRow> damaged;
+  ReadTable(read_, damaged);
+  if (!damaged.empty()) DropDamagedRows(damaged);
+}
+
+// Our table, then each row: a 32-bit integer under a text key, with its checksum.
+void PreferencesFile::ReadTable(Values& good, std::vector<DamagedRow>& damaged) {
   std::vector<std::string> columns;
   const std::string objects = DescribeSchema(db_, columns);
   if (objects.empty()) return;
@@ -337,42 +287,120 @@ void PreferencesFile::ReadValues() {
   if (columns != old && columns != current) throw Unusable{"table preferences has other columns"};
   shape_ = columns == current ? Shape::Current : Shape::WithoutChecksums;
 
-  std::vector<std::string> damaged;
   Statement rows(db_, shape_ == Shape::Current ? "SELECT key, value, checksum FROM preferences"
                                                : "SELECT key, value FROM preferences");
   while (rows.Step()) {
-    const sqlite3_int64 value = sqlite3_column_int64(rows.get(), 1);
-    if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT ||
-        sqlite3_column_type(rows.get(), 1) != SQLITE_INTEGER || value < INT32_MIN ||
-        value > INT32_MAX) {
-      throw Unusable{"a stored value is not a 32-bit integer under a text key"};
-    }
+    sqlite3_stmt* row = rows.get();
+    // Types first: reading a column as text makes it text.
+    const int keyType = sqlite3_column_type(row, 0);
+    const bool holdsAnInteger = HoldsAnInteger(row);
     std::string key = rows.Text(0);
-    const auto narrow = static_cast<std::int32_t>(value);
-    if (shape_ == Shape::Current &&
-        (sqlite3_column_type(rows.get(), 2) != SQLITE_INTEGER ||
-         sqlite3_column_int64(rows.get(), 2) != RowChecksum(key, narrow))) {
-      damaged.push_back(std::move(key));
+    if (!holdsAnInteger) {
+      damaged.push_back({std::move(key), keyType, "it is not a 32-bit integer under a text key"});
+      continue;
+    }
+    const auto value = static_cast<std::int32_t>(sqlite3_column_int64(row, 1));
+    if (shape_ == Shape::Current && (sqlite3_column_type(row, 2) != SQLITE_INTEGER ||
+                                     sqlite3_column_int64(row, 2) != RowChecksum(key, value))) {
+      damaged.push_back({std::move(key), keyType, "its checksum does not match"});
     } else {
-      read_.emplace(std::move(key), narrow);
+      good.emplace(std::move(key), value);
     }
   }
-  if (!damaged.empty()) DropDamagedRows(damaged);
 }
 
-void PreferencesFile::DropDamagedRows(const std::vector<std::string>& damaged) {
+void PreferencesFile::DropDamagedRows(const std::vector<DamagedRow>& damaged) {
   std::string kept;
   try {
     kept = "a copy of the file is kept as " + Quoted(KeepCopy(db_, path_));
     // Deleted from the file by the first write, now that a copy holds them.
-    damagedKeys_ = damaged;
+    damagedRows_ = damaged;
   } catch (const PreferencesError& error) {
     kept = std::string("left in the file, as no copy could be kept: ") + error.what();
   }
-  for (const std::string& key : damaged) {
-    Log::Error("Preferences: dropped the value of " + EscapedKey(key) + " from " + Quoted(path_) +
-               ": its checksum does not match; " + kept);
+  for (const DamagedRow& row : damaged) {
+    Log::Error("Preferences: dropped the value of " + EscapedKey(row.key) + " from " +
+               Quoted(path_) + ": " + row.why + "; " + kept);
   }
+}
+
+// Whatever rows pass their checks go into a new file before the old one is set aside, so that
+// no moment has them in neither.
+void PreferencesFile::SetAside(const std::string& reason) {
+  Values carried;
+  std::vector<DamagedRow> lost;
+  bool unread = false;
+  Forget();
+  try {
+    ReadTable(carried, lost);
+  } catch (const Unusable&) {
+    unread = shape_ != Shape::None;
+  } catch (const PreferencesError&) {
+    unread = shape_ != Shape::None;
+  }
+  Disconnect();
+  Forget();
+  fs::path fresh;
+  if (!carried.empty()) {
+    try {
+      fresh = WriteFresh(carried);
+    } catch (const PreferencesError&) {
+      // No room for it: the rows wait in memory for the store to save them.
+      for (const auto& [key, value] : carried) unsaved_.insert(key);
+      read_ = carried;
+    }
+  }
+  const fs::path aside = KeepAside(path_);
+  if (!fresh.empty()) {
+    std::error_code error;
+    fs::rename(fresh, path_, error);
+    if (error) {
+      throw PreferencesError("Cannot move " + Quoted(fresh) + " to " + Quoted(path_) + ": " +
+                             error.message());
+    }
+  }
+  Log::Error("Preferences: " + Quoted(path_) + " is not a usable database (" + reason +
+             "); kept it aside as " + Quoted(aside) + "; carried " +
+             std::to_string(carried.size()) + " rows over into a new file and lost " +
+             std::to_string(lost.size()) + (unread ? " (the rest could not be read)" : ""));
+  Connect(kOpenFlags);
+  if (!fresh.empty()) ReadValues();
+}
+
+// A file of our own shape beside the old one, holding `rows`; its name, or PreferencesError.
+fs::path PreferencesFile::WriteFresh(const Values& rows) const {
+  const fs::path fresh = FreeNameBeside(path_, "carried");
+  sqlite3* db = sqlite::Open(fresh, kOpenFlags);
+  sqlite3_stmt* insert = nullptr;
+  try {
+    sqlite::Exec(db, "PRAGMA page_size = 1024");
+    sqlite::Exec(db, "BEGIN");
+    sqlite::Exec(db, kCreateTable);
+    sqlite::Prepare(db, "INSERT INTO preferences(key, value, checksum) VALUES(?1, ?2, ?3)",
+                    &insert);
+    std::string failure;
+    for (const auto& [key, value] : rows) {
+      BindRow(insert, key, value);
+      if (!sqlite::Run(db, insert, failure)) throw PreferencesError(failure);
+    }
+    sqlite3_finalize(insert);
+    insert = nullptr;
+    sqlite::Exec(db, "COMMIT");
+  } catch (...) {
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    std::error_code ignored;
+    fs::remove(fresh, ignored);
+    throw;
+  }
+  sqlite3_close(db);
+  return fresh;
+}
+
+void PreferencesFile::BindRow(sqlite3_stmt* stmt, std::string_view key, std::int32_t value) {
+  sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+  sqlite3_bind_int(stmt, 2, value);
+  sqlite3_bind_int64(stmt, 3, RowChecksum(key, value));
 }
 
 void PreferencesFile::MakeWritable() {
@@ -393,6 +421,8 @@ void PreferencesFile::MakeWritable() {
   }
 }
 
+bool PreferencesFile::IsNoRoom(int code) { return IsSharedIndexFailure(code); }
+
 std::string PreferencesFile::Explain(std::string reason) const {
   if (IsSharedIndexFailure(sqlite3_extended_errcode(db_))) {
     return std::string("no room for its shared-memory file: ") + sqlite3_errmsg(db_);
@@ -404,7 +434,7 @@ std::string PreferencesFile::Explain(std::string reason) const {
 // transaction, so that a kill leaves either the old file or the new one. The checksums are of
 // the rows as the file holds them, whatever the game has changed in memory since.
 void PreferencesFile::Migrate() {
-  if (shape_ == Shape::Current && damagedKeys_.empty()) return;
+  if (shape_ == Shape::Current && damagedRows_.empty()) return;
   std::string failure;
   const auto exec = [&](const char* sql) {
     if (failure.empty() && sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -433,6 +463,7 @@ void PreferencesFile::Migrate() {
                                               &stored, nullptr) == SQLITE_OK) {
       int rc;
       while ((rc = sqlite3_step(stored)) == SQLITE_ROW) {
+        if (!HoldsAnInteger(stored)) continue;  // a damaged row, deleted below
         const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stored, 0));
         rows.emplace_back(
             std::string(key, static_cast<std::size_t>(sqlite3_column_bytes(stored, 0))),
@@ -453,19 +484,25 @@ void PreferencesFile::Migrate() {
         },
         rows);
   }
+  // Found again by the key as stored, whatever its type.
   forEach(
-      "DELETE FROM preferences WHERE key = ?1",
-      [](sqlite3_stmt* stmt, const std::string& key) {
-        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      "DELETE FROM preferences WHERE key IS ?1",
+      [](sqlite3_stmt* stmt, const DamagedRow& row) {
+        const int size = static_cast<int>(row.key.size());
+        if (row.keyType == SQLITE_TEXT) {
+          sqlite3_bind_text(stmt, 1, row.key.data(), size, SQLITE_STATIC);
+        } else if (row.keyType == SQLITE_BLOB) {
+          sqlite3_bind_blob(stmt, 1, row.key.data(), size, SQLITE_STATIC);
+        }
       },
-      damagedKeys_);
+      damagedRows_);
   exec("COMMIT");
   if (!failure.empty()) {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw PreferencesError(failure);
   }
   shape_ = Shape::Current;
-  damagedKeys_.clear();
+  damagedRows_.clear();
 }
 
 }  // namespace rollway

@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace rollway {
 
@@ -17,10 +19,12 @@ namespace rollway {
 // with the table in its current shape.
 //
 // Each row carries a checksum of its key and value; a row that fails it is dropped with an error
-// line, after a copy of the file is kept as "<name>.damaged-<UTC time>". A file that SQLite
-// refuses, or that is not ours, is kept aside as "<name>.unusable-<UTC time>" (with its -wal/-shm
-// companions renamed alike) and the store starts empty. Failures of the machine while reading
-// (cannot open or read the file, cannot rename it aside) throw PreferencesError.
+// line, after a copy of the file is kept as "<name>.damaged-<UTC time>"; so is a row whose value
+// is not a 32-bit integer under a text key. A file that SQLite refuses, or that is not ours, is
+// kept aside as "<name>.unusable-<UTC time>" (with its -wal/-shm companions renamed alike), after
+// the rows of it that pass those checks have been carried over into a new file. Failures of the
+// machine while reading (cannot open or read the file, cannot rename it aside) throw
+// PreferencesError.
 class PreferencesFile {
  public:
   using Values = std::map<std::string, std::int32_t, std::less<>>;
@@ -38,6 +42,9 @@ class PreferencesFile {
   const std::filesystem::path& Path() const { return path_; }
   // What the file held at open, damaged rows left out; once.
   Values TakeValues() { return std::move(read_); }
+  // Keys among those values that only memory holds: rows carried over from a file set aside
+  // that found no room in a new one.
+  std::set<std::string, std::less<>> TakeUnsaved() { return std::move(unsaved_); }
   sqlite3* Connection() const { return db_; }
 
   // A read-write connection in WAL mode, the table in its current shape, every row with its
@@ -47,14 +54,28 @@ class PreferencesFile {
   // The reason for a failure of MakeWritable as the player reads it.
   std::string Explain(std::string reason) const;
 
+  // SQLite's extended `code` says the disk had no room for a write.
+  static bool IsNoRoom(int code);
   static std::int64_t RowChecksum(std::string_view key, std::int32_t value);
+  // Binds a row to ?1 (key), ?2 (value) and ?3 (checksum).
+  static void BindRow(sqlite3_stmt* stmt, std::string_view key, std::int32_t value);
 
  private:
   enum class Shape { None, WithoutChecksums, Current };
 
+  // A row the file holds that the store does not take: its key as stored, and why.
+  struct DamagedRow {
+    std::string key;
+    int keyType;  // SQLite's, to find the row again
+    const char* why;
+  };
+
   void OpenAndRead();
   void ReadValues();
-  void DropDamagedRows(const std::vector<std::string>& damaged);
+  void ReadTable(Values& good, std::vector<DamagedRow>& damaged);
+  void DropDamagedRows(const std::vector<DamagedRow>& damaged);
+  void SetAside(const std::string& reason);
+  std::filesystem::path WriteFresh(const Values& rows) const;
   void Migrate();
   void Disconnect();
   // The one way the game's connection to the file is opened, at first and again.
@@ -70,7 +91,8 @@ class PreferencesFile {
   // The file's table has no checksum column yet, or holds damaged rows still to delete: work
   // for MakeWritable.
   Shape shape_ = Shape::None;
-  std::vector<std::string> damagedKeys_;
+  std::vector<DamagedRow> damagedRows_;
+  std::set<std::string, std::less<>> unsaved_;
   // Read with the log's index in memory, as there was no room for the file that holds it.
   bool readAlone_ = false;
 };

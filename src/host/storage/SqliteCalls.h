@@ -9,6 +9,12 @@ struct sqlite3_stmt;
 
 namespace rollway::sqlite {
 
+// SQLite's refusals of a file are the file's fault, except these, which blame the machine or
+// another program: the file is then left as it is.
+bool BlamesTheMachine(int rc);
+
+// Line breaks in `text` (SQLite's findings come on several) joined with "; ".
+std::string OneLine(std::string_view text);
 // `path` in double quotes, as the error lines name files.
 std::string Quoted(const std::filesystem::path& path);
 std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view suffix);

@@ -12,7 +12,8 @@ namespace rollway {
 
 SqlitePreferences::SqlitePreferences(std::filesystem::path path)
     : file_(std::move(path), {&PreferencesCheckpointer::GameBusy, &checkpointer_}),
-      values_(file_.TakeValues()) {
+      values_(file_.TakeValues()),
+      pending_(file_.TakeUnsaved()) {
   MakeWritable(/*atOpen=*/true);
 }
 
@@ -34,8 +35,9 @@ bool SqlitePreferences::MakeWritable(bool atOpen) {
   } catch (const std::exception& error) {
     // No memory, no thread for the checkpoints: still nothing for the frame loop to handle.
     const std::string reason = file_.Explain(error.what());
+    const int code = sqlite3_extended_errcode(file_.Connection());
     ReleaseWriter();
-    return Fail(reason);
+    return Fail(reason, code);
   }
 }
 
@@ -60,13 +62,23 @@ void SqlitePreferences::ReleaseWriter() {
   writable_ = false;
 }
 
-bool SqlitePreferences::Fail(const std::string& reason) {
-  if (problem_.empty()) {
+bool SqlitePreferences::Fail(const std::string& reason, int code) {
+  if (!inSpell_) {
     Log::Error("Preferences: cannot save to " + sqlite::Quoted(file_.Path()) + " (" + reason +
                "); progress is kept in memory and saved once the file can be written");
+    inSpell_ = true;
   }
+  // A full disk is not over when the log, rewound, has room again where it had room before.
+  if (PreferencesFile::IsNoRoom(code)) fullAt_ = checkpointer_.LogFrames();
   problem_ = reason;
   return false;
+}
+
+void SqlitePreferences::Saved() {
+  problem_.clear();
+  if (fullAt_ && checkpointer_.LogFrames() <= *fullAt_) return;
+  fullAt_.reset();
+  inSpell_ = false;
 }
 
 std::int32_t SqlitePreferences::GetInt(std::string_view key, std::int32_t defaultValue) const {
@@ -96,21 +108,19 @@ bool SqlitePreferences::Save() {
   checkpointer_.SaveBegins();
   bool saved = sqlite::Run(db, begin_, failure);
   for (auto key = pending_.begin(); saved && key != pending_.end(); ++key) {
-    const std::int32_t value = values_.find(*key)->second;
-    sqlite3_bind_text(upsert_, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_, 2, value);
-    sqlite3_bind_int64(upsert_, 3, PreferencesFile::RowChecksum(*key, value));
+    PreferencesFile::BindRow(upsert_, *key, values_.find(*key)->second);
     saved = sqlite::Run(db, upsert_, failure);
     sqlite3_clear_bindings(upsert_);
   }
   saved = saved && sqlite::Run(db, commit_, failure);
   if (!saved) {
+    const int code = sqlite3_extended_errcode(db);
     if (sqlite3_get_autocommit(db) == 0) sqlite::Run(db, rollback_, failure);
     // The values stay pending, so the next Save tries them again.
-    return Fail(failure);
+    return Fail(failure, code);
   }
   pending_.clear();
-  problem_.clear();
+  Saved();
   return true;
 }
 

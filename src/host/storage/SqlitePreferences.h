@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -51,7 +52,9 @@ class SqlitePreferences final : public Preferences {
   bool MakeWritable(bool atOpen);
   void Prepare();
   void ReleaseWriter();
-  bool Fail(const std::string& reason);
+  // The first failure of a spell says so, once; `code` is SQLite's.
+  bool Fail(const std::string& reason, int code);
+  void Saved();
 
   // Before the file: its connections wait on the checkpointer's rewinds.
   PreferencesCheckpointer checkpointer_;
@@ -60,6 +63,10 @@ class SqlitePreferences final : public Preferences {
   std::set<std::string, std::less<>> pending_;
   // Why the last write failed; empty while writes work.
   std::string problem_;
+  // A failure has been told and no save since has shown the file writable again.
+  bool inSpell_ = false;
+  // The log's length in frames when a write last found no room.
+  std::optional<int> fullAt_;
 
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

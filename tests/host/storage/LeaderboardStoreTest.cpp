@@ -1,12 +1,19 @@
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "host/storage/LeaderboardStore.h"
+#include "platform/Log.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
@@ -18,11 +25,48 @@ std::vector<std::int64_t> Scores(const std::vector<LeaderboardEntry>& entries) {
   return scores;
 }
 
+std::vector<std::string> ErrorLines(const MemoryLogSink& sink) {
+  std::vector<std::string> errors;
+  for (const auto& line : sink.Lines()) {
+    if (line.level == LogLevel::Error) errors.push_back(line.text);
+  }
+  return errors;
+}
+
+void Exec(const std::filesystem::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  char* error = nullptr;
+  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+    ADD_FAILURE() << sql << ": " << (error != nullptr ? error : "?");
+  }
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class LeaderboardStoreTest : public ::testing::Test {
  protected:
   std::filesystem::path File() const { return folder_.Path() / LeaderboardStore::kFileName; }
+  std::vector<std::filesystem::path> Aside() const {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.find(".unusable-") != std::string::npos && !name.ends_with("-wal") &&
+          !name.ends_with("-shm")) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
   testing::TempFolder folder_;
   std::ostringstream problems_;
+  std::shared_ptr<MemoryLogSink> log_ = std::make_shared<MemoryLogSink>();
+  ScopedLogSink scopedLog_{log_};
 };
 
 TEST_F(LeaderboardStoreTest, KeepsEachBoardsDistinctScoresBestFirstWithTheirFirstDate) {
@@ -70,7 +114,7 @@ TEST_F(LeaderboardStoreTest, TheOutboxKeepsEachBoardsBestUntilTheServerHasItAndO
   EXPECT_TRUE(problems_.str().empty()) << problems_.str();
 }
 
-TEST_F(LeaderboardStoreTest, AnUnusableFileFailsEveryReportInsteadOfTheGame) {
+TEST_F(LeaderboardStoreTest, AFileThatCannotBeOpenedFailsEveryReportInsteadOfTheGame) {
   std::filesystem::create_directory(File());  // a folder where the file should be
   LeaderboardStore store(File(), problems_);
   EXPECT_FALSE(store.Usable());
@@ -78,8 +122,82 @@ TEST_F(LeaderboardStoreTest, AnUnusableFileFailsEveryReportInsteadOfTheGame) {
   EXPECT_TRUE(store.Top("main", 10).empty());
   EXPECT_FALSE(store.Queue("main", 10));
   EXPECT_TRUE(store.Outbox().empty());
-  EXPECT_NE(problems_.str().find("cannot be used"), std::string::npos) << problems_.str();
+  const std::vector<std::string> errors = ErrorLines(*log_);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("cannot be used"), std::string::npos) << errors[0];
+  EXPECT_TRUE(Aside().empty()) << "the machine's fault, not the file's";
 }
+
+TEST_F(LeaderboardStoreTest, AFileFromTheFirstVersionIsOurs) {
+  Exec(File(),
+       "PRAGMA journal_mode = WAL; CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, "
+       "score INTEGER NOT NULL, reported_at INTEGER NOT NULL, PRIMARY KEY (leaderboard, score)) "
+       "WITHOUT ROWID; INSERT INTO scores VALUES('main', 30, 100)");
+  LeaderboardStore store(File(), problems_);
+  EXPECT_EQ(Scores(store.Top("main", 10)), (std::vector<std::int64_t>{30}));
+  EXPECT_TRUE(store.Queue("main", 30)) << "the tables it lacks are made";
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+}
+
+// A file that SQLite refuses, or that holds anything we did not make, is kept whole under a new
+// name and the board starts empty; nothing stored in it runs inside our writes.
+struct NotOursCase {
+  const char* name;
+  const char* sql;    // made with this, or
+  const char* bytes;  // written as these
+  const char* reason;
+};
+void PrintTo(const NotOursCase& test, std::ostream* out) { *out << test.name; }
+
+constexpr const char* kScores =
+    "CREATE TABLE scores(leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported_at INTEGER "
+    "NOT NULL, PRIMARY KEY (leaderboard, score)) WITHOUT ROWID;";
+
+const NotOursCase kNotOurs[] = {
+    {"Text", nullptr, "player=ana\nbest=12\n", "file is not a database"},
+    {"TriggerThatNeverEnds",
+     "PRAGMA journal_mode = WAL; CREATE TRIGGER t AFTER INSERT ON scores BEGIN INSERT OR "
+     "IGNORE INTO scores WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+     "SELECT 'spin', x, 0 FROM c; END;",
+     nullptr, "trigger t"},
+    {"View", "CREATE VIEW best AS SELECT max(score) FROM scores;", nullptr, "view best"},
+    {"ScoresOfAnotherShape", "ALTER TABLE scores ADD COLUMN note TEXT;", nullptr, "table scores"},
+};
+
+class NotOursTest : public LeaderboardStoreTest,
+                    public ::testing::WithParamInterface<NotOursCase> {};
+
+TEST_P(NotOursTest, IsKeptAsideWithOneErrorLineAndTheBoardStartsEmpty) {
+  if (GetParam().sql != nullptr) {
+    Exec(File(),
+         std::string(kScores) + "INSERT INTO scores VALUES('main', 30, 100);" + GetParam().sql);
+  } else {
+    std::ofstream(File(), std::ios::binary) << GetParam().bytes;
+  }
+  const std::string original = ReadBytes(File());
+  {
+    LeaderboardStore store(File(), problems_);
+    ASSERT_TRUE(store.Report("main", 12, 200));
+    EXPECT_EQ(Scores(store.Top("main", 10)), (std::vector<std::int64_t>{12}));
+  }
+  const std::vector<std::string> errors = ErrorLines(*log_);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("is not a usable database"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(GetParam().reason), std::string::npos) << errors[0];
+  const auto aside = Aside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+  if (GetParam().sql == nullptr) {
+    EXPECT_EQ(ReadBytes(aside[0]), original);
+  }
+
+  EXPECT_EQ(Scores(LeaderboardStore(File(), problems_).Top("main", 10)),
+            (std::vector<std::int64_t>{12}));
+  EXPECT_EQ(ErrorLines(*log_).size(), 1u) << "the new file is ours";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, NotOursTest, ::testing::ValuesIn(kNotOurs),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // A child reports scores in a loop and tells each confirmed one; killed at some moment, every
 // confirmed report is in the file.

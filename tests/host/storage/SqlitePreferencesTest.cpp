@@ -28,6 +28,7 @@
 
 #include "host/storage/SqlitePreferences.h"
 #include "platform/Log.h"
+#include "support/SmallDisk.h"
 
 extern char** environ;
 
@@ -236,6 +237,55 @@ TEST_F(SqlitePreferencesTest, FailedCommitKeepsTheValuesPendingUntilASaveWorks) 
             (std::vector<std::string>{"3"}));
 }
 
+std::size_t CannotSaveLines(const MemoryLogSink& sink) {
+  std::size_t count = 0;
+  for (const std::string& line : ErrorLines(sink)) {
+    count += line.find("cannot save") != std::string::npos ? 1 : 0;
+  }
+  return count;
+}
+
+TEST_F(SqlitePreferencesTest, AFullDiskIsToldOnceForAsLongAsItStaysFull) {
+  const fs::path mount = dir_.path() / "disk";
+  testing::SmallDisk disk(mount, "256k");
+  if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
+  SqlitePreferences prefs(mount / "prefs.db");
+  int stars = 0;
+  const auto saveUntilItFails = [&] {
+    for (int tries = 0; tries < 2000; ++tries) {
+      prefs.SetInt("stars", ++stars);
+      if (!prefs.Save()) return true;
+    }
+    return false;
+  };
+  prefs.SetInt("stars", stars);
+  ASSERT_TRUE(prefs.Save());
+  disk.Fill();
+  ASSERT_TRUE(saveUntilItFails());
+  // Each pause rewinds the log, and saves fit again for a while in the room it already has.
+  for (int pause = 0; pause < 3; ++pause) {
+    prefs.Checkpoint();
+    ASSERT_TRUE(Eventually([&] {
+      prefs.SetInt("stars", ++stars);
+      return prefs.Save();
+    })) << "pause "
+        << pause;
+    ASSERT_TRUE(saveUntilItFails()) << "pause " << pause;
+  }
+  EXPECT_EQ(CannotSaveLines(*log_), 1u);
+
+  // Room again, and the log grows past where it stopped: the next failure is a new one.
+  disk.Free();
+  for (int save = 0; save < 50; ++save) {
+    prefs.SetInt("stars", ++stars);
+    ASSERT_TRUE(prefs.Save()) << save;
+  }
+  disk.Fill();
+  ASSERT_TRUE(saveUntilItFails());
+  EXPECT_EQ(CannotSaveLines(*log_), 2u);
+  disk.Free();
+}
+
 // What a power loss would leave if the log were lost: the main file alone.
 Values InMainFileAlone(const fs::path& database, const fs::path& copy) {
   fs::copy_file(database, copy, fs::copy_options::overwrite_existing);
@@ -441,12 +491,6 @@ const UnusableCase kUnusable[] = {
                     "CREATE TABLE preferences(key TEXT PRIMARY KEY, value TEXT, note TEXT);"
                     "INSERT INTO preferences VALUES('stars', 'many', '')");
      }},
-    {"OurTableWithTextValues",
-     [](const fs::path& f) {
-       MakeDatabase(f,
-                    "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT "
-                    "NULL) WITHOUT ROWID; INSERT INTO preferences VALUES('name', 'ana')");
-     }},
 };
 
 class UnusableFileTest : public SqlitePreferencesTest,
@@ -476,6 +520,9 @@ TEST_P(UnusableFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
 
   const std::vector<std::string> errors = ErrorLines(*log_);
   ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].find('\n'), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("carried 0 rows over into a new file and lost 0"), std::string::npos)
+      << errors[0];
   for (const fs::path& named : {file_, aside[0]}) {
     std::string quoted(1, '"');
     quoted += named.string();
@@ -490,6 +537,77 @@ TEST_P(UnusableFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnusableFileTest, ::testing::ValuesIn(kUnusable),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+// Damage that fails SQLite's integrity check but leaves the rows readable: the file is set aside
+// all the same, with every row that passes its checksum carried over first.
+struct CarriedCase {
+  const char* name;
+  std::function<void(const fs::path&)> spoil;
+};
+void PrintTo(const CarriedCase& test, std::ostream* out) { *out << test.name; }
+
+// The first page of the freelist, made by a table dropped from the store.
+void FlipInFreelistPage(const fs::path& file) {
+  {
+    RawDb raw(file);
+    raw.Exec("CREATE TABLE scratch(x); INSERT INTO scratch VALUES(1); DROP TABLE scratch");
+    raw.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  std::string bytes = ReadBytes(file);
+  std::size_t trunk = 0;
+  for (int i = 32; i < 36; ++i) trunk = trunk << 8 | static_cast<unsigned char>(bytes[i]);
+  ASSERT_GT(trunk, 0u) << "no freelist";
+  bytes[(trunk - 1) * PageSize(bytes) + 3] ^= 0x10;  // its count of leaf pages
+  WriteBytes(file, bytes);
+}
+
+void FlipHeaderBit(const fs::path& file, std::size_t offset) {
+  std::string bytes = ReadBytes(file);
+  bytes[offset] ^= 0x04;
+  WriteBytes(file, bytes);
+}
+
+const CarriedCase kCarried[] = {
+    {"FreelistCount", [](const fs::path& f) { FlipHeaderBit(f, 36); }},
+    {"LargestRootPage", [](const fs::path& f) { FlipHeaderBit(f, 52); }},
+    {"IncrementalVacuum", [](const fs::path& f) { FlipHeaderBit(f, 67); }},
+    {"FreelistPage", FlipInFreelistPage},
+};
+
+class CarriedFileTest : public SqlitePreferencesTest,
+                        public ::testing::WithParamInterface<CarriedCase> {};
+
+TEST_P(CarriedFileTest, KeepsEveryRowThatPassesAndSetsTheFileAside) {
+  MakeStore(file_);
+  {
+    // One row damaged under its checksum: the one row lost.
+    RawDb raw(file_);
+    raw.Exec("UPDATE preferences SET value = 41 WHERE key = 'level'");
+    raw.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  GetParam().spoil(file_);
+  const std::string original = ReadBytes(file_);
+  log_->Clear();
+  EXPECT_EQ(SqlitePreferences(file_).Snapshot(), (Values{{"coins", 40}, {"stars", 40}}));
+
+  const std::vector<std::string> errors = ErrorLines(*log_);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("integrity check"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find("carried 2 rows over into a new file and lost 1"), std::string::npos)
+      << errors[0];
+  const std::vector<fs::path> aside = AsideFiles(dir_.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(aside[0]), original);
+
+  log_->Clear();
+  EXPECT_EQ(SqlitePreferences(file_).Snapshot(), (Values{{"coins", 40}, {"stars", 40}}));
+  EXPECT_TRUE(ErrorLines(*log_).empty()) << "the new file is sound";
+  RawDb raw(file_);
+  EXPECT_EQ(raw.Query("PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CarriedFileTest, ::testing::ValuesIn(kCarried),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(SqlitePreferencesTest, FilesKeptAsideInTheSameSecondBothSurvive) {
@@ -684,6 +802,11 @@ const DamagedRowCase kDamagedRows[] = {
     {"KeyRenamed", "UPDATE preferences SET key = 'st' || char(226) || 'rs' WHERE key = 'stars'",
      "\"st\\xC3\\xA2rs\""},
     {"ChecksumLost", "UPDATE preferences SET checksum = NULL WHERE key = 'stars'", "\"stars\""},
+    {"TextValue", "UPDATE preferences SET value = 'many' WHERE key = 'stars'", "\"stars\""},
+    {"ValueBeyond32Bits", "UPDATE preferences SET value = 5000000000 WHERE key = 'stars'",
+     "\"stars\""},
+    {"KeyStoredAsBytes", "UPDATE preferences SET key = CAST('stars' AS BLOB) WHERE key = 'stars'",
+     "\"stars\""},
 };
 
 class DamagedRowTest : public SqlitePreferencesTest,
