@@ -11,7 +11,6 @@
 
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #include "host/storage/LeaderboardStore.h"
 #include "host/storage/SqlitePreferences.h"
 #include "support/FileText.h"
+#include "support/SqlFile.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
@@ -47,17 +47,6 @@ int RunGame(const std::vector<std::string>& args, bool asPlayer) {
   int status = 0;
   waitpid(pid, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-void Exec(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    ADD_FAILURE() << sql << ": " << (error != nullptr ? error : "?");
-  }
-  sqlite3_free(error);
-  sqlite3_close(db);
 }
 
 fs::path Prefs(const fs::path& data) { return data / kPreferencesFileName; }
@@ -118,7 +107,7 @@ const ProgressCase kProgress[] = {
     {"TextInOneRow",
      [](const fs::path&, const fs::path& data) {
        WriteStore(data, {{"stars", 25}, {"score", 40}});
-       Exec(Prefs(data), "INSERT INTO preferences VALUES('skin_ball', 'abc', 0)");
+       testing::ExecSql(Prefs(data), "INSERT INTO preferences VALUES('skin_ball', 'abc', 0)");
      },
      {"--frames", "3"},
      nullptr,
@@ -183,11 +172,12 @@ const ProgressCase kProgress[] = {
     {"LeaderboardWithATrigger",
      [](const fs::path&, const fs::path& data) {
        fs::create_directories(data);
-       Exec(data / LeaderboardStore::kFileName,
-            "CREATE TABLE scores(leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported_at "
-            "INTEGER NOT NULL, PRIMARY KEY (leaderboard, score)) WITHOUT ROWID; CREATE TRIGGER t "
-            "AFTER INSERT ON scores BEGIN INSERT OR IGNORE INTO scores WITH RECURSIVE c(x) AS "
-            "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT 'spin', x, 0 FROM c; END");
+       testing::ExecSql(
+           data / LeaderboardStore::kFileName,
+           "CREATE TABLE scores(leaderboard TEXT NOT NULL, score INTEGER NOT NULL, reported_at "
+           "INTEGER NOT NULL, PRIMARY KEY (leaderboard, score)) WITHOUT ROWID; CREATE TRIGGER t "
+           "AFTER INSERT ON scores BEGIN INSERT OR IGNORE INTO scores WITH RECURSIVE c(x) AS "
+           "(SELECT 1 UNION ALL SELECT x + 1 FROM c) SELECT 'spin', x, 0 FROM c; END");
      },
      {},
      kPauseAfterPlay,

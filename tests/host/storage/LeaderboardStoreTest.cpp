@@ -8,12 +8,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "host/storage/LeaderboardStore.h"
 #include "platform/Log.h"
+#include "support/SqlFile.h"
 #include "support/TempFolder.h"
 
 namespace rollway {
@@ -31,17 +31,6 @@ std::vector<std::string> ErrorLines(const MemoryLogSink& sink) {
     if (line.level == LogLevel::Error) errors.push_back(line.text);
   }
   return errors;
-}
-
-void Exec(const std::filesystem::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-    ADD_FAILURE() << sql << ": " << (error != nullptr ? error : "?");
-  }
-  sqlite3_free(error);
-  sqlite3_close(db);
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {
@@ -129,10 +118,11 @@ TEST_F(LeaderboardStoreTest, AFileThatCannotBeOpenedFailsEveryReportInsteadOfThe
 }
 
 TEST_F(LeaderboardStoreTest, AFileFromTheFirstVersionIsOurs) {
-  Exec(File(),
-       "PRAGMA journal_mode = WAL; CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, "
-       "score INTEGER NOT NULL, reported_at INTEGER NOT NULL, PRIMARY KEY (leaderboard, score)) "
-       "WITHOUT ROWID; INSERT INTO scores VALUES('main', 30, 100)");
+  testing::ExecSql(
+      File(),
+      "PRAGMA journal_mode = WAL; CREATE TABLE IF NOT EXISTS scores(leaderboard TEXT NOT NULL, "
+      "score INTEGER NOT NULL, reported_at INTEGER NOT NULL, PRIMARY KEY (leaderboard, score)) "
+      "WITHOUT ROWID; INSERT INTO scores VALUES('main', 30, 100)");
   LeaderboardStore store(File(), problems_);
   EXPECT_EQ(Scores(store.Top("main", 10)), (std::vector<std::int64_t>{30}));
   EXPECT_TRUE(store.Queue("main", 30)) << "the tables it lacks are made";
@@ -169,8 +159,8 @@ class NotOursTest : public LeaderboardStoreTest,
 
 TEST_P(NotOursTest, IsKeptAsideWithOneErrorLineAndTheBoardStartsEmpty) {
   if (GetParam().sql != nullptr) {
-    Exec(File(),
-         std::string(kScores) + "INSERT INTO scores VALUES('main', 30, 100);" + GetParam().sql);
+    testing::ExecSql(File(), std::string(kScores) + "INSERT INTO scores VALUES('main', 30, 100);" +
+                                 GetParam().sql);
   } else {
     std::ofstream(File(), std::ios::binary) << GetParam().bytes;
   }
