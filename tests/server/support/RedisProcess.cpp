@@ -1,5 +1,6 @@
 #include "server/support/RedisProcess.h"
 
+#include <csignal>
 #include <stdexcept>
 #include <thread>
 
@@ -30,12 +31,36 @@ RedisProcess::RedisProcess(std::filesystem::path folder, bool appendOnly,
       appendOnly_(appendOnly),
       extraArguments_(std::move(extraArguments)),
       port_(FreePort()) {
-  Start();
+  // A test running beside this one may take the port between FreePort and the bind.
+  for (int attempt = 0; !TryStart(); ++attempt) {
+    if (attempt == 5) throw std::runtime_error("redis-server did not start; see its log");
+    port_ = FreePort();
+  }
 }
 
 RedisProcess::~RedisProcess() = default;
 
 void RedisProcess::Start() {
+  if (!TryStart()) {
+    throw std::runtime_error("redis-server did not start on port " + std::to_string(port_));
+  }
+}
+
+bool RedisProcess::Ours() const {
+  try {
+    // PING answers only once the data is loaded; the folder tells this node from another's.
+    const auto replies = Run({{"PING"}, {"CONFIG", "GET", "dir"}});
+    const auto& pair = replies[1].elements();
+    return replies[0].text() == "PONG" && pair.size() == 2 &&
+           std::filesystem::equivalent(pair[1].text(), folder_);
+  } catch (const server::RedisUnavailable&) {
+    return false;
+  } catch (const std::filesystem::filesystem_error&) {
+    return false;
+  }
+}
+
+bool RedisProcess::TryStart() {
   std::vector<std::string> arguments = {"redis-server",
                                         "--port",
                                         std::to_string(port_),
@@ -55,16 +80,12 @@ void RedisProcess::Start() {
                                         (folder_ / "redis.log").string()};
   arguments.insert(arguments.end(), extraArguments_.begin(), extraArguments_.end());
   process_ = std::make_unique<ChildProcess>(arguments);
-  for (int attempt = 0; attempt < 200; ++attempt) {
-    try {
-      if (Run({{"PING"}}).front().text() == "PONG") {
-        return;
-      }
-    } catch (const server::RedisUnavailable&) {
-    }
+  for (int attempt = 0; attempt < 200 && process_->Running(); ++attempt) {
+    if (Ours()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
-  throw std::runtime_error("redis-server did not start on port " + std::to_string(port_));
+  process_->Stop(SIGKILL);
+  return false;
 }
 
 void RedisProcess::Kill(int signalNumber) { process_->Stop(signalNumber); }

@@ -30,6 +30,11 @@ class RedisProcess {
   std::vector<std::string> Keys() const;
 
  private:
+  // Starts the node and waits until it is ready on the port; false if it did not get there, or
+  // if what answers there is another test's node.
+  bool TryStart();
+  bool Ours() const;
+
   std::filesystem::path folder_;
   bool appendOnly_;
   std::vector<std::string> extraArguments_;
