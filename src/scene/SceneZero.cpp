@@ -24,6 +24,7 @@
 #include "scene/Tuning.h"
 #include "scene/assets/GameAssets.h"
 #include "scene/assets/Icons.h"
+#include "scene/assets/LeaderboardSprites.h"
 #include "scene/assets/StoreSprites.h"
 
 namespace rollway {
@@ -67,6 +68,12 @@ std::vector<void (*)()> SceneZeroAssetMakers() {
   // The store's pictures wait for the store to open: not on the way to the first frame.
   return {[] { GameIcons(); }, [] { GetGameAssets(); }, [] { GetStoreSprites(); },
           [] { GameSoundClips(); }};
+}
+
+std::vector<void (*)()> SceneZeroLaterAssetMakers() {
+  // The store's previews read the skins' materials, which the game's animations change: those
+  // are drawn on the game thread when the store first opens.
+  return {[] { GetLeaderboardSprites(); }};
 }
 
 }  // namespace rollway

@@ -13,5 +13,8 @@ void BuildSceneZero(Scene& scene);
 // may have them made on worker threads while it opens its window, and the build takes them as
 // they are or waits for what is still being made.
 std::vector<void (*)()> SceneZeroAssetMakers();
+// The same for pictures that the first frame does not need: a host may have them made on worker
+// threads once it is shown, so that the screen showing them opens without drawing them first.
+std::vector<void (*)()> SceneZeroLaterAssetMakers();
 
 }  // namespace rollway

@@ -142,7 +142,7 @@ class GameWindow {
       // frame that showed nothing (a scene's first, at launch or restart) leads straight on to
       // the one that does.
       if (engine_.FrameShown()) {
-        MakeAmbientLoops();
+        AfterFirstShownFrame();
         pacer_.Wait(engine_.GetClock().TimeScale() == 0.0f ? kMenuRate : kPlayRate);
       }
     }
@@ -150,10 +150,14 @@ class GameWindow {
   }
 
  private:
-  // Only a device plays the music. The loops are made while the player is on the menu, after
-  // the first frame is shown: until then their workers would take the processors it needs.
-  void MakeAmbientLoops() {
-    if (sounding_ && !ambientMaking_) ambientMaking_.emplace(GameSoundClips().ambient);
+  // What the first frame does not need is made on worker threads once it is shown: until then
+  // they would take the processors it needs. Only a device plays the music; its loops are made
+  // while the player is on the menu.
+  void AfterFirstShownFrame() {
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    if (sounding_) ambientMaking_.emplace(GameSoundClips().ambient);
+    for (void (*make)() : SceneZeroLaterAssetMakers()) laterAssets_.emplace_back(make);
   }
 
   bool HandleEvents() {
@@ -218,7 +222,9 @@ class GameWindow {
   ScreenshotNames sharedNames_;
   DesktopShareSheet shareSheet_;
   bool sounding_ = false;
+  bool shownOnce_ = false;
   std::optional<ClipPreparation> ambientMaking_;
+  std::vector<std::jthread> laterAssets_;
 };
 
 }  // namespace
