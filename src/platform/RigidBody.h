@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "platform/Component.h"
 #include "platform/Vector3.h"
 
@@ -15,6 +17,17 @@ class RigidBody final : public Component {
   float angularDrag = 0.05f;  // angular damping per second
   bool isKinematic = false;
   bool useGravity = true;
+  // The share of the world's gravity that pulls this body.
+  float gravityScale = 1.0f;
+  // Drag along each world axis on its own, as a rate per second: that part of the velocity
+  // decays as e^(-rate * t). `axisDrag` acts on the motion, `axisAngularDrag` on the spin about
+  // each axis; both come on top of `drag` and `angularDrag`, which act alike on every axis.
+  Vector3 axisDrag;
+  Vector3 axisAngularDrag;
+  // In every step the body goes no faster than `maxSpeed` (units per second), and rises no faster
+  // than would carry it, against its gravity, above the height `riseCeiling`.
+  float maxSpeed = std::numeric_limits<float>::infinity();
+  float riseCeiling = std::numeric_limits<float>::infinity();
   // Swept collision for fast bodies, so they never pass through thin colliders.
   bool continuousCollision = false;
 

@@ -24,6 +24,11 @@ GameObject& BuildBall(Scene& scene) {
   body.mass = kBallMass;
   body.drag = kBallDrag;
   body.angularDrag = kBallAngularDrag;
+  body.axisDrag = {kBallSidewaysDrag, 0.0f, 0.0f};
+  body.axisAngularDrag = {0.0f, 0.0f, kBallSidewaysDrag};
+  body.gravityScale = kBallGravityScale;
+  body.maxSpeed = kBallMaxSpeed;
+  body.riseCeiling = kBallRiseCeiling;
   body.continuousCollision = true;
 
   ball.AddComponent<MeshRenderer>();

@@ -181,10 +181,12 @@ TEST_F(BallTest, LandingAnnouncesItselfOnlyAfterTheFirstSecond) {
 TEST_F(BallTest, TouchingAndLeavingAWallEachAnnounceAHit) {
   Count(EventManager::HitWall);
   Settle();
-  Body().SetVelocity({12.0f, 0, 0});
+  // The sideways drag stops the ball within about a twelfth of its speed in units: far enough
+  // to reach the wall, three units away.
+  Body().SetVelocity({60.0f, 0, 0});
   RunFrames(60);
   EXPECT_EQ(counter_->count, 1) << "touching the wall";
-  Body().SetVelocity({-12.0f, 0, 0});
+  Body().SetVelocity({-60.0f, 0, 0});
   RunFrames(20);
   EXPECT_EQ(counter_->count, 2) << "and leaving it";
 }

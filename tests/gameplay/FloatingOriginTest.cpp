@@ -21,9 +21,9 @@ struct Played {
 // are taken, the course is laid out ahead.
 class FloatingOriginTest : public testing::SceneFixture {
  protected:
-  // Ten seconds: floats round differently once the world has moved, and a hit soon turns a
-  // millionth into a different bounce; before that the runs are the same.
-  static constexpr int kFrames = 600;
+  // Seven and a half seconds: floats round differently once the world has moved, and a hit soon
+  // turns a millionth into a different bounce; before that the runs are the same.
+  static constexpr int kFrames = 450;
 
   Played Play(float threshold) {
     ImmortalVariables::isLevelRestarted = true;

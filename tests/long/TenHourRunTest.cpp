@@ -1,6 +1,7 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,11 @@ struct Watch {
   std::int64_t flagOffOnTrack = 0;  // the flag lost for more than a frame (a jump's frame)
   std::int64_t jitteryFrames = 0;   // the ball's distance ahead of the camera jerks
   std::int64_t rollingFrames = 0;
+  // The ball on the track, looked at once a second after the first game over, when the pace is
+  // up: it never flies off over it. Past a curb it may be, on its way into the death zone, which
+  // takes an attempt.
+  std::int64_t sampledSeconds = 0;
+  std::int64_t secondsOffTrack = 0;
   // Progress.
   int gameOvers = 0;
   double distance = 0.0;
@@ -63,6 +69,9 @@ struct Watch {
   float gaps_[3] = {};
   int gapsSeen_ = 0;
   float lastSpeed_ = 0.0f;
+  std::int64_t frames_ = 0;
+  std::optional<float> fallingWith_;  // the attempts of a ball seen past a curb
+  int fallingFor_ = 0;
 };
 
 void Watch::See(Engine& engine) {
@@ -83,6 +92,21 @@ void Watch::See(Engine& engine) {
     longestGameOver = std::max(longestGameOver, overFor_);
   } else {
     overFor_ = 0;
+  }
+  if (fallingWith_ && (player->attempts < *fallingWith_ || ui->isGameOver)) fallingWith_.reset();
+  if (fallingWith_ && ++fallingFor_ > 180) {
+    ++secondsOffTrack;  // it never fell
+    fallingWith_.reset();
+  }
+  if (gameOvers > 0 && ++frames_ % 60 == 0) {
+    ++sampledSeconds;
+    constexpr float kHalfWidth = 3.5f;
+    if (ball.y > 3.0f) {
+      ++secondsOffTrack;
+    } else if (std::abs(ball.x) > kHalfWidth + 1.0f && !fallingWith_) {
+      fallingWith_ = player->attempts;
+      fallingFor_ = 0;
+    }
   }
   const bool running = engine.GetClock().TimeScale() > 0.0f;
   if (!running) {
@@ -166,6 +190,7 @@ TEST(TenHourRunTest, TheBallKeepsGoingAndStaysExact) {
   EXPECT_LE(lateResident - earlyResident, 1 << 20) << "memory grows with the hours";
 #endif
 
+  EXPECT_EQ(watch.secondsOffTrack, 0) << "of " << watch.sampledSeconds << " seconds looked at";
   EXPECT_LT(watch.farthestZ, 4096.0f) << "floats there are exact to a few ten-thousandths";
   EXPECT_LT(watch.worstRestingHeight, 0.02f);
   EXPECT_LT(watch.flagOffOnTrack, watch.rollingFrames / 1000);

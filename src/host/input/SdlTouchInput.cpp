@@ -82,8 +82,12 @@ void SdlTouchInput::FingerFrame() {
 }
 
 void SdlTouchInput::KeyFrame(float realDelta) {
-  const float drag = static_cast<float>(heldRight_ - heldLeft_) * kKeyDragSpeed * realDelta;
-  const bool wanted = heldLeft_ > 0 || heldRight_ > 0 || nudge_ != 0.0f || flick_;
+  const bool holding = heldLeft_ > 0 || heldRight_ > 0;
+  heldFor_ = holding ? heldFor_ + realDelta : 0.0f;
+  const float drag = heldFor_ > kKeyTapSeconds
+                         ? static_cast<float>(heldRight_ - heldLeft_) * kKeyDragSpeed * realDelta
+                         : 0.0f;
+  const bool wanted = holding || nudge_ != 0.0f || flick_;
   if (!keyDown_) {
     if (!wanted) {
       current_.reset();
@@ -98,9 +102,8 @@ void SdlTouchInput::KeyFrame(float realDelta) {
   nudge_ = 0.0f;
   flick_ = false;
   if (delta.x == 0.0f && delta.y == 0.0f) {
-    const bool held = heldLeft_ > 0 || heldRight_ > 0;
-    current_ = Touch{0, held ? TouchPhase::Stationary : TouchPhase::Ended, keyPosition_, {}};
-    keyDown_ = held;
+    current_ = Touch{0, holding ? TouchPhase::Stationary : TouchPhase::Ended, keyPosition_, {}};
+    keyDown_ = holding;
     return;
   }
   keyPosition_ = keyPosition_ + delta;

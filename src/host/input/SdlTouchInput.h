@@ -13,9 +13,11 @@ namespace rollway {
 // sideways, a flick swipes upwards. Positions and deltas are in touch units.
 class SdlTouchInput final : public TouchInput {
  public:
-  // Sideways drag of a held arrow key, in touch units per second, and its least movement.
-  static constexpr float kKeyDragSpeed = 900.0f;
-  static constexpr float kKeyNudge = 40.0f;
+  // A pressed arrow key moves the finger as far as a lane's swipe at once; held longer than a
+  // tap, it drags on sideways at a steady speed, in touch units per second.
+  static constexpr float kKeyNudge = 200.0f;
+  static constexpr float kKeyTapSeconds = 0.14f;  // under 150 ms, at any frame rate
+  static constexpr float kKeyDragSpeed = 500.0f;
   // A flick fast enough to count as a jump swipe in one frame.
   static constexpr float kKeyFlick = 80.0f;
 
@@ -53,6 +55,7 @@ class SdlTouchInput final : public TouchInput {
   bool keyDown_ = false;
   int heldLeft_ = 0;
   int heldRight_ = 0;
+  float heldFor_ = 0.0f;  // seconds, while a side is held
   float nudge_ = 0.0f;
   bool flick_ = false;
   Vector2 keyPosition_;

@@ -221,8 +221,9 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
       const float mass = std::max(rigidBody->mass, kMinMass);
       if (mass != body.mass) SetMass(body, mass);
       rigid.setDamping(Clamp01(rigidBody->drag), Clamp01(rigidBody->angularDrag));
-      rigid.setGravity(rigidBody->useGravity ? btVector3(0.0f, BulletWorld::kGravity, 0.0f)
-                                             : btVector3(0.0f, 0.0f, 0.0f));
+      const float gravity =
+          rigidBody->useGravity ? BulletWorld::kGravity * rigidBody->gravityScale : 0.0f;
+      rigid.setGravity(btVector3(0.0f, gravity, 0.0f));
       const bool ccd = rigidBody->continuousCollision;
       rigid.setCcdMotionThreshold(ccd ? body.inscribed * kCcdThresholdShare : 0.0f);
       rigid.setCcdSweptSphereRadius(ccd ? body.inscribed * kCcdSphereShare : 0.0f);
@@ -294,6 +295,27 @@ void BodySync::SetMass(BulletBody& body, float mass) {
   body.rigid->setMassProps(mass, inertia);
   body.rigid->updateInertiaTensor();
   body.mass = mass;
+}
+
+void BodySync::Restrain(float dt) {
+  const auto decay = [dt](Vector3 rate) {
+    return btVector3(std::exp(-rate.x * dt), std::exp(-rate.y * dt), std::exp(-rate.z * dt));
+  };
+  for (const auto& body : bodies_) {
+    if (body->kind != BodyKind::Dynamic) continue;
+    const RigidBody& settings = *body->rigidBody;
+    btRigidBody& rigid = *body->rigid;
+    btVector3 velocity = rigid.getLinearVelocity() * decay(settings.axisDrag);
+    const float speed = velocity.length();
+    if (speed > settings.maxSpeed) velocity *= settings.maxSpeed / speed;
+    const float room = settings.riseCeiling - rigid.getCenterOfMassPosition().y();
+    const float pull = -rigid.getGravity().y();
+    if (velocity.y() > 0.0f && pull > 0.0f && room < velocity.y() * velocity.y() / (2.0f * pull)) {
+      velocity.setY(std::sqrt(2.0f * pull * std::max(room, 0.0f)));
+    }
+    rigid.setLinearVelocity(velocity);
+    rigid.setAngularVelocity(rigid.getAngularVelocity() * decay(settings.axisAngularDrag));
+  }
 }
 
 void BodySync::WriteBack() {

@@ -30,6 +30,9 @@ class Scene;
 //   the child has a RigidBody.
 // - A body that leaves play (object destroyed or inactive, collider or rigid body disabled) leaves
 //   the world at once; if it comes back it is a new body, at rest, with a new id.
+// - Bullet's damping is the same on every axis and it has no speed limit: a dynamic body's drag
+//   along each axis, its speed limit and its rise ceiling are applied in every step, once the
+//   contacts are solved and before the velocities move the bodies.
 // - Ids ascend in the scene's order of objects, so whatever walks the bodies walks them the same
 //   way in every run.
 // - Only what changed is looked at again: a body whose object, parents, collider and rigid body
@@ -49,6 +52,8 @@ class BodySync {
 
   // Before a step: bodies made, refreshed and removed to match the scene's colliders in play.
   void Sync();
+  // Within a step, before the velocities move the bodies: the rigid bodies' own restraints.
+  void Restrain(float dt);
   // After a step: dynamic bodies' places written to their objects.
   void WriteBack();
   void ForgetFreedObjects();

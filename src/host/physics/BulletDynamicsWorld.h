@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <btBulletDynamicsCommon.h>
 
 namespace rollway {
@@ -9,6 +11,14 @@ namespace rollway {
 class BulletDynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  // Called in each step once the contacts are solved, before the velocities move the bodies.
+  std::function<void(float)> beforeIntegrate;
+
+  void integrateTransforms(btScalar timeStep) override {
+    if (beforeIntegrate) beforeIntegrate(timeStep);
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  }
 
   bool IsPredictive(const btPersistentManifold* manifold) const {
     for (int i = 0; i < m_predictiveManifolds.size(); ++i) {

@@ -36,6 +36,7 @@ BulletWorld::BulletWorld(Scene& scene)
   // A trigger box only asks whether it overlaps another box.
   dispatcher_->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, boxBox_.get());
   world_->setGravity(btVector3(0.0f, kGravity, 0.0f));
+  world_->beforeIntegrate = [this](float dt) { bodies_.Restrain(dt); };
   // Overlaps are undone by position alone: pushing them apart by velocity makes a ball that
   // hits a wall bounce off it, at any restitution.
   world_->getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;

@@ -93,20 +93,29 @@ TEST(SdlTouchInputTest, KeysBecomeAFingerOfTheirOwn) {
       {{}, true, TouchPhase::Ended, {centre.x + nudge, centre.y}, {}},
       {{}, false, TouchPhase::Ended, {}, {}},
   });
-  // A held left side drags on every frame; a flick swipes upwards.
+  // A held left side moves a lane at once and, once held longer than a tap, drags on every
+  // frame; a flick swipes upwards.
   const float drag = SdlTouchInput::kKeyDragSpeed / 60.0f;
-  const Vector2 dragged{centre.x - nudge - drag, centre.y};
-  Play({
+  const Vector2 nudged{centre.x - nudge, centre.y};
+  std::vector<Frame> held = {
       {{}, true, TouchPhase::Began, centre, {}, {Hold(Side::Left)}},
-      {{}, true, TouchPhase::Moved, dragged, {-nudge - drag, 0.0f}},
-      {{},
-       true,
-       TouchPhase::Moved,
-       {dragged.x, dragged.y + flick},
-       {0.0f, flick},
-       {Release(Side::Left), Flick()}},
-      {{}, true, TouchPhase::Ended, {dragged.x, dragged.y + flick}, {}},
-  });
+      {{}, true, TouchPhase::Moved, nudged, {-nudge, 0.0f}},
+  };
+  const auto tapFrames = static_cast<int>(SdlTouchInput::kKeyTapSeconds * 60.0f);
+  while (static_cast<int>(held.size()) < tapFrames) {
+    held.push_back({{}, true, TouchPhase::Stationary, nudged, {}});
+  }
+  const Vector2 dragged{nudged.x - drag * 2.0f, nudged.y};
+  held.push_back({{}, true, TouchPhase::Moved, {nudged.x - drag, nudged.y}, {-drag, 0.0f}});
+  held.push_back({{}, true, TouchPhase::Moved, dragged, {-drag, 0.0f}});
+  held.push_back({{},
+                  true,
+                  TouchPhase::Moved,
+                  {dragged.x, dragged.y + flick},
+                  {0.0f, flick},
+                  {Release(Side::Left), Flick()}});
+  held.push_back({{}, true, TouchPhase::Ended, {dragged.x, dragged.y + flick}, {}});
+  Play(held);
 }
 
 }  // namespace
