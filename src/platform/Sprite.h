@@ -12,6 +12,8 @@ namespace rollway {
 struct Sprite {
   std::string name;
   TexturePtr texture;
+  // The same picture without its shadow: drawn, dimmed, on a button that cannot be pressed.
+  std::shared_ptr<const Sprite> flat;
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

@@ -146,6 +146,45 @@ TEST_F(ViewTest, MenuShowsTheBallTitleScoreLinesAndButtonsApartAtEveryShape) {
   }
 }
 
+// Pixels of the widget's rect in the capture that are near white.
+int WhitePixels(const std::filesystem::path& png, const nlohmann::json& rect) {
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
+  if (pixels == nullptr) return -1;
+  int count = 0;
+  const int x0 = rect["x"], y0 = rect["y"], rw = rect["w"], rh = rect["h"];
+  for (int y = std::max(y0, 0); y < std::min(y0 + rh, h); ++y) {
+    for (int x = std::max(x0, 0); x < std::min(x0 + rw, w); ++x) {
+      const unsigned char* p = pixels + (static_cast<std::ptrdiff_t>(y) * w + x) * 3;
+      if (std::min({p[0], p[1], p[2]}) > 235) ++count;
+    }
+  }
+  stbi_image_free(pixels);
+  return count;
+}
+
+TEST_F(ViewTest, AButtonThatCannotBePressedLooksDisabled) {
+  // A run played over by falling off the side, then seen online ("Save Me") and offline.
+  std::string over = "wait 10\n";
+  for (int fall = 0; fall < 12; ++fall) over += "swipe up\nswipe right 2400\nwait 100\n";
+  for (const bool online : {true, false}) {
+    SCOPED_TRACE(online ? "online" : "offline");
+    const auto shot = folder_.Path() / (online ? "online.png" : "offline.png");
+    const nlohmann::json summary = Play(
+        "720x1280", over + (online ? "" : "offline\n") + "wait 2\ncapture " + shot.string() + "\n");
+    ASSERT_TRUE(summary["isGameOver"].get<bool>());
+    const nlohmann::json& play = summary["ui"]["Play"];
+    EXPECT_EQ(play["interactable"], online) << play;
+    // The white disc of the button shows in full only where it can be pressed.
+    const int white = WhitePixels(shot, play["rect"]);
+    if (online) {
+      EXPECT_GT(white, 1000) << play;
+    } else {
+      EXPECT_EQ(white, 0) << "dimmed";
+    }
+  }
+}
+
 // The brightest channel's mean over a patch of sky at the left edge, below the score lines.
 double SkyBrightness(const std::filesystem::path& png) {
   int w = 0, h = 0, channels = 0;

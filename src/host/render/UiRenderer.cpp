@@ -1,6 +1,7 @@
 #include "host/render/UiRenderer.h"
 
 #include "host/render/EmbeddedFont.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
 #include "platform/Scene.h"
@@ -29,6 +30,19 @@ uniform vec4 uColor;
 out vec4 outColor;
 void main() { outColor = uColor * texture(uTexture, vUv); }
 )";
+
+// A button that cannot be pressed, its image and its label, look it: dimmed and flat.
+bool OfDisabledButton(const GameObject& object) {
+  for (const GameObject* at = &object; at != nullptr; at = at->Parent()) {
+    if (const auto* button = at->GetComponent<Button>()) return !button->interactable;
+    if (at != &object) break;  // the label is a direct child
+  }
+  return false;
+}
+
+Color Dimmed(Color color) {
+  return {color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a * 0.45f};
+}
 
 }  // namespace
 
@@ -68,9 +82,13 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
   for (const GameObject* object : UiDrawOrder(scene)) {
     const auto* layout = object->GetComponent<RectTransform>();
     const ScreenRect rect = layout->Rect(screen);
+    const bool disabled = OfDisabledButton(*object);
     if (const auto* image = object->GetComponent<Image>(); image && image->Enabled()) {
+      const Sprite* sprite = image->sprite.get();
+      if (disabled && sprite != nullptr && sprite->flat) sprite = sprite->flat.get();
       AddQuad(rect.min, rect.max, {0.0f, 0.0f}, {1.0f, 1.0f});
-      Flush(textures_.Get(image->sprite ? image->sprite->texture : nullptr), image->color);
+      Flush(textures_.Get(sprite ? sprite->texture : nullptr),
+            disabled ? Dimmed(image->color) : image->color);
     }
     if (const auto* text = object->GetComponent<Text>(); text && text->Enabled()) {
       if (text->text.empty()) continue;
@@ -79,7 +97,7 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
       for (const FontAtlas::Quad& quad : glyphs.quads) {
         AddQuad(quad.min, quad.max, quad.uvMin, quad.uvMax);
       }
-      Flush(textures_.Get(glyphs.texture), text->color);
+      Flush(textures_.Get(glyphs.texture), disabled ? Dimmed(text->color) : text->color);
     }
   }
   glBindVertexArray(0);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "scene/assets/Palette.h"
 #include "scene/assets/SpriteCanvas.h"
@@ -25,24 +27,37 @@ SpritePtr ToSprite(const SpriteCanvas& canvas, const char* name) {
   return sprite;
 }
 
+// The icon painted with its shadow, and without it as its flat form.
+SpritePtr WithFlatForm(const char* name, const std::function<void(SpriteCanvas&)>& paint,
+                       const SpriteCanvas::Distance& outline) {
+  SpriteCanvas flat(kSize);
+  paint(flat);
+  SpriteCanvas shaded(kSize);
+  shaded.Shadow(outline, palette::kShadow);
+  paint(shaded);
+  auto sprite = std::make_shared<Sprite>(*ToSprite(shaded, name));
+  sprite->flat = ToSprite(flat, (std::string(name) + " flat").c_str());
+  return sprite;
+}
+
 float Disc(Vector2 p) { return Circle(p, {0.0f, 0.04f}, 0.84f); }
 
 // A white disc with a shadow and a coloured glyph on it.
 SpritePtr DiscIcon(const char* name, const SpriteCanvas::Distance& glyph, Color ink) {
-  SpriteCanvas canvas(kSize);
-  canvas.Shadow(Disc, palette::kShadow);
-  canvas.Fill(Disc, palette::kInk);
-  canvas.Fill([&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); }, ink);
-  return ToSprite(canvas, name);
+  const auto paint = [&](SpriteCanvas& canvas) {
+    canvas.Fill(Disc, palette::kInk);
+    canvas.Fill([&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); }, ink);
+  };
+  return WithFlatForm(name, paint, Disc);
 }
 
 // A symbol with a white rim and a shadow, no disc.
 SpritePtr RimmedIcon(const char* name, const SpriteCanvas::Distance& shape, Color ink) {
-  SpriteCanvas canvas(kSize);
-  canvas.Shadow(shape, palette::kShadow);
-  canvas.Fill([&](Vector2 p) { return shape(p) - 0.07f; }, palette::kInk);
-  canvas.Fill(shape, ink);
-  return ToSprite(canvas, name);
+  const auto paint = [&](SpriteCanvas& canvas) {
+    canvas.Fill([&](Vector2 p) { return shape(p) - 0.07f; }, palette::kInk);
+    canvas.Fill(shape, ink);
+  };
+  return WithFlatForm(name, paint, shape);
 }
 
 float Speaker(Vector2 p) {
