@@ -7,6 +7,7 @@
 #include "platform/GameServices.h"
 #include "platform/Log.h"
 #include "platform/Network.h"
+#include "platform/Notices.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/TextForm.h"
@@ -52,6 +53,8 @@ void SocialManager::ReportScore() {
 void SocialManager::ShowLeaderboardUI() {
   GameServices& games = Services::Require(Host().gameServices);
   if (!games.IsAuthenticated()) {
+    // Offline there is no sign-in to try: the player is told why nothing opens.
+    if (!Online()) Services::Require(Host().notices).Post("The leaderboard needs a connection");
     Authenticate();
     return;
   }

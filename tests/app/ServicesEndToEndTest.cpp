@@ -67,6 +67,14 @@ TEST_F(ServicesEndToEndTest, APauseReportsTheBestAfterTheSignInAndTheLeaderboard
   EXPECT_EQ(Summary()["ui"]["LeaderboardScreen"]["active"], false);
 }
 
+TEST_F(ServicesEndToEndTest, TheLeaderboardButtonOfflineSaysWhyItOpensNothing) {
+  ASSERT_EQ(Run("wait 2\npress Leaderboard\nwait 2\n", {"--offline"}), 0) << errors_.str();
+  const nlohmann::json summary = Summary();
+  EXPECT_EQ(summary["ui"]["Toast"]["text"], "The leaderboard needs a connection") << summary;
+  EXPECT_EQ(summary["ui"]["LeaderboardScreen"]["active"], false);
+  for (const std::string& call : Services()) EXPECT_FALSE(call.starts_with("games.")) << call;
+}
+
 TEST_F(ServicesEndToEndTest, ShareLeavesAPictureInTheDataFolderAndOneShareWithTheScore) {
   ASSERT_EQ(Run(std::string(kPlayThenPause) + "wait 2\npress Share\nwait 10\n"), 0)
       << errors_.str();

@@ -119,9 +119,10 @@ TEST_F(SocialManagerTest, TheLeaderboardButtonSignsInFirstAndOpensTheScreenOnceS
     bool online;
     std::vector<std::string> newCalls;
     bool shown;
+    bool toldOffline = false;
   };
   const Step steps[] = {
-      {"signed out, offline: nothing", false, {}, false},
+      {"signed out, offline: no call, a notice", false, {}, false, true},
       {"signed out, online: a sign-in and no screen",
        true,
        {"games.activate", "games.debugLog", "games.authenticate"},
@@ -142,6 +143,12 @@ TEST_F(SocialManagerTest, TheLeaderboardButtonSignsInFirstAndOpensTheScreenOnceS
         step.newCalls)
         << step.what;
     EXPECT_EQ(BoardShown(), step.shown) << step.what;
+    if (step.toldOffline) {
+      EXPECT_EQ(GetScene().Find("Toast")->GetComponent<Text>()->text,
+                "The leaderboard needs a connection");
+    } else {
+      EXPECT_EQ(GetEngine().GetNotices().TakeNext(), std::nullopt) << step.what;
+    }
     seen = calls.size();
   }
 }

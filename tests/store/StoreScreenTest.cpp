@@ -68,11 +68,18 @@ TEST_F(StoreScreenTest, TouchingALockedItemSaysHowToUnlockItAndChoosesNothing) {
   GetScene().Find("StoreScreen")->SetActive(true);
   RunFrames(1);
   const Screen& screen = GetEngine().GetScreen();
-  touch.Began(screen.ToTouchUnits(RectOf(*GetScene().Find("BallSkin3")).Center()));
+  GameObject& card = *GetScene().Find("BallSkin3");
+  const std::string notice = "Take a star in a run to unlock Galaxy";
+  // Its padlock, over the preview, where a person taps; then the card beside it, while the
+  // first notice still shows.
+  touch.Began(screen.ToTouchUnits(RectOf(*card.FindChild("Lock")).Center()));
   touch.Ended();
   RunFrames(2);
-  EXPECT_EQ(GetScene().Find("Toast")->GetComponent<Text>()->text,
-            "Take a star in a run to unlock Galaxy");
+  EXPECT_EQ(GetScene().Find("Toast")->GetComponent<Text>()->text, notice);
+  touch.Began(screen.ToTouchUnits(RectOf(card).Center()));
+  touch.Ended();
+  RunFrames(2);
+  EXPECT_EQ(GetEngine().GetNotices().TakeNext(), notice);
   EXPECT_FALSE(GetScene().Find("BallSkin3")->GetComponent<Toggle>()->IsOn());
   EXPECT_EQ(GetPrefs().GetInt("skin_ball", -1), 0);
 }

@@ -79,7 +79,8 @@ void UiInput::Update() {
     // As a person's touch does: a touch that misses every widget clears the selection.
     selected_ = usable ? widget : nullptr;
     pressed_ = selected_;
-    if (hit != nullptr) PointerDown(usable ? *widget : *hit);
+    // A widget's picture or badge is the widget: one that cannot be pressed still hears it.
+    if (hit != nullptr) PointerDown(widget != nullptr ? *widget : *hit);
   } else if (touch.phase == TouchPhase::Ended && pressed_ != nullptr) {
     GameObject* pressed = std::exchange(pressed_, nullptr);
     if (WidgetOf(HitAt(point)) == pressed && IsInteractable(*pressed)) Click(*pressed);
