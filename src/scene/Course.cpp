@@ -71,8 +71,9 @@ class TemplateMaker {
     const float sweep = std::hypot(length, kSection.z) * 0.5f;
     PassVolume(bar, {1.0f, 1.0f, 1.0f}, sweep, true);
     bar.AddComponent<Collider>().size = {length, kSection.y, kSection.z};
-    Draw(bar, look_.bar, look_.obstacleMaterial);
-    bar.AddComponent<Obstacle>();  // the bar keeps its shape whatever the skin
+    // It keeps its shape and takes the chosen skin's look.
+    Draw(bar, look_.barSkins.empty() ? nullptr : look_.barSkins.front(), look_.obstacleMaterial);
+    bar.AddComponent<Obstacle>().meshes = look_.barSkins;
     auto& spin = bar.AddComponent<Rotation>();
     spin.speed = degreesPerFrame;
     spin.randomSide = true;

@@ -6,6 +6,8 @@
 #include <stb_image.h>
 
 #include "app/runner/HeadlessRunner.h"
+#include "host/storage/DataFolder.h"
+#include "host/storage/SqlitePreferences.h"
 #include "support/FileText.h"
 #include "support/SummaryJson.h"
 #include "support/TempFolder.h"
@@ -52,6 +54,7 @@ class Frame {
 bool Pearl(Pixel p) { return std::min({p.r, p.g, p.b}) > 215; }
 bool Lava(Pixel p) { return std::max({p.r, p.g, p.b}) < 90 && p.r > p.b + 8; }
 bool Crystal(Pixel p) { return p.b > 200 && p.b > p.g && p.g > 150 && p.r < 200; }
+bool Coral(Pixel p) { return p.r > 170 && p.r > p.g + 60 && p.r > p.b + 50 && p.b + 40 > p.g; }
 
 class StoreEndToEndTest : public ::testing::Test {
  protected:
@@ -109,6 +112,46 @@ TEST_F(StoreEndToEndTest, ChoicesMadeInTheStoreShowOnTheNextLaunch) {
   EXPECT_GT(chosen.Count(Lava, near, h), 1000) << "a lava ball rolls";
   EXPECT_LT(fresh.Count(Crystal, ahead, near), 20);
   EXPECT_GT(chosen.Count(Crystal, ahead, near), 100) << "crystals stand on the course";
+}
+
+TEST_F(StoreEndToEndTest, TheSpinningBarTakesTheChosenObstacleSkinAsTheBlocksDo) {
+  // The course ahead a second into the run holds a spinning bar and twin blocks.
+  const std::string crystals = Path("crystals");
+  std::filesystem::create_directories(crystals);
+  {
+    SqlitePreferences prefs(std::filesystem::path(crystals) / kPreferencesFileName);
+    prefs.SetInt("skin_obstacle", 1);
+    prefs.Save();
+  }
+  const std::string chosenShot = Path("crystals.png"), plainShot = Path("coral.png");
+  for (const auto& [data, shot] : {std::pair{crystals, chosenShot}, {Path("fresh"), plainShot}}) {
+    ASSERT_EQ(Run("bar", "wait 60\ncapture " + shot + "\n", {"--running", "--data-dir", data}), 0);
+    EXPECT_NE(testing::ReadFile(Path("bar.log")).find("Spawned: Spinning Bar (2, 0, 36)"),
+              std::string::npos);
+  }
+  const Frame chosen(chosenShot), plain(plainShot);
+  ASSERT_TRUE(chosen.Loaded() && plain.Loaded());
+  const int h = plain.Height();
+  EXPECT_GT(plain.Count(Coral, h / 3, h / 2), 100) << "the coral bar and blocks";
+  EXPECT_LT(chosen.Count(Coral, h / 3, h / 2), 5) << "no coral bar among the crystals";
+  EXPECT_GT(chosen.Count(Crystal, h / 3, h / 2), 100);
+}
+
+TEST_F(StoreEndToEndTest, ATapOnALockedItemsPadlockSaysHowToUnlockIt) {
+  const std::vector<std::string> fresh = {"--running", "--data-dir", Path("data")};
+  ASSERT_EQ(Run("open", "press Pause\nwait 2\npress Store\nwait 2\n", fresh), 0);
+  const nlohmann::json card = testing::ReadSummary(Path("open.json"))["ui"]["BallSkin3"];
+  ASSERT_EQ(card["interactable"], false) << "locked with no stars: " << card;
+  // The padlock sits over the preview, 58 units below the card's top; touch units run up from
+  // the foot of the 720x1280 screen.
+  const float x = card["rect"]["x"].get<float>() + card["rect"]["w"].get<float>() * 0.5f;
+  const float y = 1280.0f - (card["rect"]["y"].get<float>() + 58.0f);
+  const std::string tap =
+      "touch began " + std::to_string(x) + " " + std::to_string(y) + "\ntouch ended\nwait 2\n";
+  ASSERT_EQ(Run("tap", "press Pause\nwait 2\npress Store\nwait 2\n" + tap, fresh), 0);
+  const auto summary = testing::ReadSummary(Path("tap.json"));
+  EXPECT_EQ(summary["ui"]["Toast"]["text"], "Take a star in a run to unlock Galaxy") << summary;
+  EXPECT_EQ(summary["ui"]["BallSkin3"]["isOn"], false);
 }
 
 }  // namespace

@@ -114,6 +114,13 @@ class StoreTest : public testing::SceneFixture {
     return live;
   }
 
+  // What an obstacle shows in the given skin: the skin's block, or the bar in the skin's look.
+  static MeshPtr SkinOf(const Obstacle& obstacle, std::size_t skin) {
+    const GameAssets& assets = GetGameAssets();
+    const bool bar = obstacle.Object().Name() == "Obstacle Bar";
+    return (bar ? assets.barSkins : assets.obstacleSkins)[skin];
+  }
+
   MaterialPtr BallMaterial() {
     return GetScene()
         .FindComponent<PlayerManager>()
@@ -200,7 +207,7 @@ TEST_F(StoreTest, StoredChoicesAreOnScreenFromTheFirstFrame) {
   const auto obstacles = LiveObstacles();
   ASSERT_FALSE(obstacles.empty()) << "the course is pre-filled on the first frame";
   for (Obstacle* obstacle : obstacles) {
-    EXPECT_EQ(obstacle->Object().GetComponent<MeshFilter>()->mesh, assets.obstacleSkins[1]);
+    EXPECT_EQ(obstacle->Object().GetComponent<MeshFilter>()->mesh, SkinOf(*obstacle, 1));
   }
   const SoundManager& sound = *GetScene().FindComponent<SoundManager>();
   EXPECT_EQ(sound.audioSourceAmbient->clip, sound.ambient[2]);
@@ -266,7 +273,7 @@ TEST_F(StoreTest, AnObstacleChoiceIsSavedBeforeItsLineAndAnnouncedAfterIt) {
   // Within the same call the obstacles and the background particles show skin 1.
   const GameAssets& assets = GetGameAssets();
   for (Obstacle* obstacle : LiveObstacles()) {
-    EXPECT_EQ(obstacle->Object().GetComponent<MeshFilter>()->mesh, assets.obstacleSkins[1]);
+    EXPECT_EQ(obstacle->Object().GetComponent<MeshFilter>()->mesh, SkinOf(*obstacle, 1));
   }
   EXPECT_EQ(ParticleMesh(), assets.particleSkins[1]);
 
@@ -294,8 +301,7 @@ TEST_F(StoreTest, AChoiceTheFileCannotTakeYetShowsAtOnceAndIsSavedLater) {
   ToggleOf("ObstacleSkin1").Click();
   EXPECT_EQ(BallMaterial(), GetGameAssets().ballSkins[2]);
   for (Obstacle* obstacle : LiveObstacles()) {
-    EXPECT_EQ(obstacle->Object().GetComponent<MeshFilter>()->mesh,
-              GetGameAssets().obstacleSkins[1]);
+    EXPECT_EQ(obstacle->Object().GetComponent<MeshFilter>()->mesh, SkinOf(*obstacle, 1));
   }
   EXPECT_TRUE(StoreLines().empty()) << "nothing reached the file, so nothing is logged as saved";
 

@@ -27,7 +27,7 @@ GameAssets Make() {
   // Obstacles and particles share one material; each skin's mesh shows its own column of the
   // atlas: coral blocks, crystals, gold drums.
   constexpr int kCells = 3;
-  a.bar = meshes::InAtlasCell(meshes::Bar(3.4f, 0.5f), 0, kCells);
+  const MeshPtr bar = meshes::Bar(3.4f, 0.5f);
   const MeshPtr obstacles[kCells] = {meshes::BevelledBlock({1, 1, 1}, 0.14f),
                                      meshes::Gem({1, 1, 1}, 7), meshes::Drum(0.5f, 1.0f, 28)};
   // Particles are drawn by the hundred and seen small: light meshes of a few dozen triangles.
@@ -36,6 +36,7 @@ GameAssets Make() {
                                      meshes::Drum(0.4f, 0.8f, 12)};
   for (int cell = 0; cell < kCells; ++cell) {
     a.obstacleSkins.push_back(meshes::InAtlasCell(obstacles[cell], cell, kCells));
+    a.barSkins.push_back(meshes::InAtlasCell(bar, cell, kCells));
     a.particleSkins.push_back(meshes::InAtlasCell(particles[cell], cell, kCells));
   }
 
@@ -64,7 +65,7 @@ const GameAssets& GetGameAssets() {
 
 CourseLook GameCourseLook() {
   const GameAssets& a = GetGameAssets();
-  return {a.obstacleSkins, a.bar, a.star, a.obstacleMaterial, a.starMaterial};
+  return {a.obstacleSkins, a.barSkins, a.star, a.obstacleMaterial, a.starMaterial};
 }
 
 }  // namespace rollway

@@ -17,7 +17,7 @@ struct GameAssets {
   MeshPtr ball;
   MeshPtr track;
   MeshPtr wall;
-  MeshPtr bar;
+  std::vector<MeshPtr> barSkins;  // the spinning bar in each obstacle skin's look
   MeshPtr star;
   // The store's skins, each list in the order of the store's items.
   std::vector<MeshPtr> obstacleSkins;  // unit size: obstacles scale them
