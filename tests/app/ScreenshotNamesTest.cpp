@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,21 @@ TEST(ScreenshotNamesTest, DatedAndNeverOneAlreadyTakenOrHandedOut) {
   EXPECT_EQ(names.Next(when), "screenshot-2026-12-24-080509-3.png");
   when.tm_sec = 10;
   EXPECT_EQ(names.Next(when), "screenshot-2026-12-24-080510.png");
+}
+
+TEST(ScreenshotNamesTest, TheNoticeNamesTheFolderAsAShareDoes) {
+  const char* home = std::getenv("HOME");
+  const std::string kept = home != nullptr ? home : "";
+  setenv("HOME", "/home/player", 1);
+  EXPECT_EQ(ScreenshotNotice("/home/player/.local/share/rollway/screenshot-1.png"),
+            "Screenshot saved to ~/.local/share/rollway/\nscreenshot-1.png");
+  EXPECT_EQ(ScreenshotNotice("/srv/play/screenshot-1.png"),
+            "Screenshot saved to /srv/play/\nscreenshot-1.png");
+  if (home != nullptr) {
+    setenv("HOME", kept.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
 }
 
 }  // namespace

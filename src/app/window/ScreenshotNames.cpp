@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "host/services/ShownFolder.h"
+
 namespace rollway {
 
 std::tm LocalNow() {
@@ -22,6 +24,11 @@ std::string ScreenshotNames::Next(const std::tm& localTime) {
   }
   given_.insert(name);
   return name;
+}
+
+std::string ScreenshotNotice(const std::filesystem::path& file) {
+  // The folder on a line of its own: the notice breaks lines at spaces, and a path has none.
+  return "Screenshot saved to " + ShownFolder(file.parent_path()) + "\n" + file.filename().string();
 }
 
 }  // namespace rollway

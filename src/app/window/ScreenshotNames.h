@@ -26,4 +26,8 @@ class ScreenshotNames {
 // The time of day here, for the names above.
 std::tm LocalNow();
 
+// What the player is told of a screenshot written to `file`: its folder, as a share tells of
+// the picture it saves, and its name.
+std::string ScreenshotNotice(const std::filesystem::path& file);
+
 }  // namespace rollway

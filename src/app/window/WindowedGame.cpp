@@ -198,7 +198,7 @@ class GameWindow {
   void TellOfScreenshots(const std::vector<std::filesystem::path>& written) {
     for (const std::filesystem::path& file : written) {
       if (screenshots_.erase(file.filename().string()) > 0) {
-        engine_.GetNotices().Post("Screenshot saved\n" + file.filename().string());
+        engine_.GetNotices().Post(ScreenshotNotice(file));
       }
     }
     if (play_.Capture().Pending()) return;  // nothing to read from yet (a window of no size)

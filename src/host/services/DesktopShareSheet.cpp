@@ -1,26 +1,13 @@
 #include "host/services/DesktopShareSheet.h"
 
-#include <cstdlib>
 #include <system_error>
 
 #include <SDL.h>
 
+#include "host/services/ShownFolder.h"
 #include "platform/Notices.h"
 
 namespace rollway {
-namespace {
-
-// The folder as a player reads it: "~/Pictures/" under the home folder.
-std::string ShownFolder(const std::filesystem::path& folder) {
-  std::string text = folder.string();
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    const std::string prefix = std::string(home) + "/";
-    if (text.starts_with(prefix)) text = "~/" + text.substr(prefix.size());
-  }
-  return text + "/";
-}
-
-}  // namespace
 
 DesktopShareSheet::DesktopShareSheet(Notices& notices, std::filesystem::path picturesFolder,
                                      NameGiver freshName, Clipboard clipboard)
