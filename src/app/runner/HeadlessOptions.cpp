@@ -79,6 +79,8 @@ const HeadlessOption kOptions[] = {
      }},
     {"--server", "URL", "play online on rollway-server at URL (also ROLLWAY_SERVER)",
      SetPath<&HeadlessOptions::server>},
+    {"--verbose", "", "the service layers' debug lines on stderr",
+     SetFlag<&HeadlessOptions::verbose>},
     {"--analytics-status", "NAME",
      "the analytics dependency status (default Available, the only usable one)",
      [](HeadlessOptions& o, const std::string& v) { o.analyticsStatus = v; }},

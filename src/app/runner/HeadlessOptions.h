@@ -26,6 +26,7 @@ struct HeadlessOptions {
   bool autoplay = false;
   bool continueAfterGameOver = false;  // with autoplay: "Save Me" after every game over
   bool signInFails = false;
+  bool verbose = false;  // the local layers' debug lines on stderr
   std::string analyticsStatus = "Available";
   std::optional<std::string> server;  // rollway-server's address
   // The screen's size in pixels: UI layout, touch units and captures.

@@ -83,16 +83,16 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
     const Clock* clock = nullptr;
     std::optional<OnlineServiceOptions> online;
     if (options.server) {
-      online = OnlineServiceOptions{
-          *options.server, [&clock] { return clock != nullptr ? clock->RealTime() : 0.0; },
-          options.seed, true};
+      online = OnlineServiceOptions{*options.server,
+                                    [&clock] { return clock != nullptr ? clock->RealTime() : 0.0; },
+                                    options.seed, true};
     }
     Engine engine(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                   std::make_unique<LocalServices>(
                       dataDir,
                       LocalServiceOptions{.signInSucceeds = !options.signInFails,
                                           .analyticsStatus = options.analyticsStatus,
-                                          .debug = &std::cerr},
+                                          .debug = options.verbose ? &errors : nullptr},
                       std::move(online)),
                   options.seed);
     clock = &engine.GetClock();

@@ -92,13 +92,14 @@ std::optional<OnlineServiceOptions> Online(const std::optional<std::string>& ser
 class GameWindow {
  public:
   GameWindow(const std::filesystem::path& dataDir, bool showFps, FrameLog* frameLog,
-             const std::optional<std::string>& server, std::ostream& notes)
+             const std::optional<std::string>& server, std::ostream& notes, std::ostream* debug)
       : placementFile_(dataDir / kWindowPlacementFileName),
         showFps_(showFps),
         frameLog_(frameLog),
         window_(OpenAs(WindowPlacement::Load(placementFile_))),
         engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
-                std::make_unique<LocalServices>(dataDir, LocalServiceOptions{}, Online(server)),
+                std::make_unique<LocalServices>(dataDir, LocalServiceOptions{.debug = debug},
+                                                Online(server)),
                 std::random_device{}()),
         play_(engine_, window_.IsGles(), dataDir,
               [this](const std::vector<std::filesystem::path>& written) {
@@ -270,7 +271,8 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   const StopSignals hangUp({SIGHUP});
   int status = 0;
   try {
-    GameWindow game(data.Path(), options.showFps, logs.Frames(), options.server, errors);
+    GameWindow game(data.Path(), options.showFps, logs.Frames(), options.server, errors,
+                    options.verbose ? &errors : nullptr);
     game.Run(hangUp);
   } catch (const std::runtime_error& error) {
     errors << "rollway: " << error.what() << '\n';

@@ -15,6 +15,8 @@ const WindowedOption kOptions[] = {
      SetPath<&WindowedOptions::server>},
     {"--show-fps", "", "show the frame rate and the CPU time per frame in the title",
      SetFlag<&WindowedOptions::showFps>},
+    {"--verbose", "", "the service layers' debug lines on stderr",
+     SetFlag<&WindowedOptions::verbose>},
 };
 
 }  // namespace

@@ -15,6 +15,7 @@ struct WindowedOptions {
   std::optional<std::filesystem::path> frameLog;
   bool showFps = false;
   std::optional<std::string> server;  // rollway-server's address
+  bool verbose = false;
 };
 
 using WindowedOption = CommandLineOption<WindowedOptions>;

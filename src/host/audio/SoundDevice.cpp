@@ -3,11 +3,17 @@
 #include <string>
 
 #include "host/audio/SdlMixerAudio.h"
+#ifndef __EMSCRIPTEN__
+#include "host/audio/AlsaMessages.h"
+#endif
 #include "host/engine/Engine.h"
 
 namespace rollway {
 
 bool UseSoundDevice(Engine& engine, std::ostream& notes) {
+#ifndef __EMSCRIPTEN__
+  MuteAlsaMessages();
+#endif
   std::string problem;
   auto device = SdlMixerAudio::Open(problem);
   if (!device) {

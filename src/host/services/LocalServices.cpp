@@ -15,8 +15,7 @@ std::int64_t SecondsSince1970() {
 }
 
 double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 std::filesystem::path LeaderboardPath(const std::optional<std::filesystem::path>& dataFolder) {
@@ -28,9 +27,9 @@ std::filesystem::path LeaderboardPath(const std::optional<std::filesystem::path>
 LocalServices::LocalServices(std::optional<std::filesystem::path> dataFolder,
                              LocalServiceOptions options,
                              std::optional<OnlineServiceOptions> online)
-    : store_(LeaderboardPath(dataFolder), *options.debug),
+    : store_(LeaderboardPath(dataFolder), *options.errors),
       games_({options.signInSucceeds, SecondsSince1970}, calls_, completions_, store_,
-             *options.debug),
+             options.debug != nullptr ? *options.debug : nowhere_),
       analytics_(options.analyticsStatus, calls_, completions_),
       advertising_(calls_),
       awaitAnswers_(online && online->awaitAnswers) {
@@ -42,7 +41,8 @@ LocalServices::LocalServices(std::optional<std::filesystem::path> dataFolder,
       OnlineGameServices::Setup{online->server, SecondsSince1970,
                                 online->seconds ? online->seconds : SteadySeconds,
                                 online->jitterSeed},
-      *http_, *accounts_, store_, calls_, completions_, *options.debug);
+      *http_, *accounts_, store_, calls_, completions_,
+      options.debug != nullptr ? *options.debug : nowhere_);
 }
 
 void LocalServices::DeliverCompletions(bool reachable) {

@@ -37,8 +37,11 @@ struct OnlineServiceOptions {
 struct LocalServiceOptions {
   bool signInSucceeds = true;
   std::string analyticsStatus = LocalAnalytics::kAvailable;
-  // Where the game-services layer writes its own debug lines.
-  std::ostream* debug = &std::cerr;
+  // Where the leaderboard file's problems are told.
+  std::ostream* errors = &std::cerr;
+  // Where the game-services layers, local and online, write their own debug lines: nowhere
+  // unless asked for.
+  std::ostream* debug = nullptr;
 };
 
 // The outside services: game services on a local leaderboard, or on rollway-server when one is
@@ -65,6 +68,7 @@ class LocalServices {
   const LocalAdvertising& AdvertisingLayer() const { return advertising_; }
 
  private:
+  std::ostream nowhere_{nullptr};  // for the debug lines no one asked for
   ServiceCalls calls_;
   CompletionQueue completions_;
   LeaderboardStore store_;
