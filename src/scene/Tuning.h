@@ -48,7 +48,7 @@ inline constexpr float kFlightControl = 0.5f;
 // Touch. Units are a 720-wide portrait screen's pixels. A 200-unit swipe (under a third of the
 // screen's width) moves the ball one lane, two units; a jump swipe needs 20 units in one frame,
 // which a flick has and a slow drift has not.
-inline constexpr float kSwipeForce = 7.2f;
+inline constexpr float kSwipeForce = 8.8f;
 inline constexpr float kJumpSwipeSensitivity = 20.0f;
 
 // The course: a piece every 18 units (about a second at the start), pre-filled 120 units ahead
