@@ -275,6 +275,82 @@ TEST_F(BulletWorldTest, ForcesGravityAndDragChangeVelocityAsConfigured) {
   }
 }
 
+TEST_F(BulletWorldTest, ABodysOwnGravityDragAndLimitsHoldInEveryStep) {
+  struct Case {
+    const char* name;
+    std::function<void(RigidBody&)> set;
+    Vector3 startVelocity;
+    int steps;
+    Vector3 expected;  // velocity
+    float tolerance = 1e-3f;
+    float highest = 1e9f;  // the ball's centre never above this
+  };
+  const float e12 = std::exp(-12.0f);
+  const Case cases[] = {
+      {"three times the world's gravity",
+       [](RigidBody& b) {
+         b.useGravity = true;
+         b.gravityScale = 3.0f;
+       },
+       {},
+       1,
+       Vector3{0.0f, -3.0f * 9.81f, 0.0f} * kStep},
+      {"drag along x alone",
+       [](RigidBody& b) {
+         b.axisDrag = {12.0f, 0.0f, 0.0f};
+       },
+       {6.0f, 0.0f, 6.0f},
+       60,
+       {6.0f * e12, 0.0f, 6.0f}},
+      {"a speed limit keeps the direction",
+       [](RigidBody& b) { b.maxSpeed = 5.0f; },
+       {30.0f, 0.0f, 40.0f},
+       1,
+       {3.0f, 0.0f, 4.0f}},
+      {"flung up, it peaks at its ceiling",
+       [](RigidBody& b) {
+         b.useGravity = true;
+         b.riseCeiling = 103.0f;
+       },
+       {0.0f, 40.0f, 0.0f},
+       30,
+       {0.0f, std::sqrt(2.0f * 9.81f * 3.0f) - 9.81f * 29.0f * kStep, 0.0f},
+       0.1f,
+       103.01f},
+      {"a ceiling out of reach changes nothing",
+       [](RigidBody& b) {
+         b.useGravity = true;
+         b.riseCeiling = 103.0f;
+       },
+       {0.0f, 5.0f, 0.0f},
+       1,
+       {0.0f, 5.0f - 9.81f * kStep, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& ball = Ball({0.0f, 100.0f, 0.0f}, false);
+    RigidBody& body = Body(ball);
+    c.set(body);
+    body.SetVelocity(c.startVelocity);
+    float highest = ball.Position().y;
+    for (int i = 0; i < c.steps; ++i) {
+      Run(1);
+      highest = std::max(highest, ball.Position().y);
+    }
+    ExpectNear(body.Velocity(), c.expected, c.tolerance);
+    EXPECT_LE(highest, c.highest);
+    GetScene().Destroy(ball);
+    Run(1);
+  }
+  // Spin about one axis alone, and none of the usual angular drag.
+  GameObject& ball = Ball({0.0f, 100.0f, 0.0f}, false);
+  Body(ball).angularDrag = 0.0f;
+  Body(ball).axisAngularDrag = {0.0f, 0.0f, 12.0f};
+  Body(ball).SetAngularVelocity({3.0f, 0.0f, 3.0f});
+  Run(60);
+  ExpectNear(Body(ball).AngularVelocity(), {3.0f, 0.0f, 3.0f * e12}, 1e-4f);
+}
+
 TEST_F(BulletWorldTest, AngularVelocityIsWrittenAndReadBack) {
   GameObject& ball = Ball({0.0f, 100.0f, 0.0f}, false);
   Body(ball).angularDrag = 0.0f;
