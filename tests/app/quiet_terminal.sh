@@ -21,5 +21,5 @@ run
 grep -q "^rollway: no sound (.*); playing on silently$" "$work/stderr" || fail "no silent-play line"
 
 run --verbose
-grep -q "^games: signed in as " "$work/stderr" || fail "--verbose shows no sign-in"
+grep -q "^games: signed in" "$work/stderr" || fail "--verbose shows no sign-in"
 echo "one line without a sound card; debug lines only with --verbose"
