@@ -17,9 +17,8 @@ inline constexpr float kBallRadius = 0.5f;
 inline constexpr float kBallMass = 1.0f;
 // Against the drag on the ball and on its spin, the drive `speed` of 12 cruises at about 14
 // units/s. Each obstacle passed and star taken adds 0.15 to the drive: the run is nearly twice
-// as fast by score 300. The linear drag is low so that a jump keeps
-// most of its speed, and the angular drag low so that the ball still spins as it lands
-// instead of skidding.
+// as fast by score 300. The linear drag is low so that a jump keeps most of its speed, and the
+// angular drag low so that the ball still spins as it lands instead of skidding.
 inline constexpr float kBallDrag = 0.35f;
 inline constexpr float kBallAngularDrag = 0.5f;
 inline constexpr float kBallFriction = 0.6f;
