@@ -2,7 +2,8 @@
 // real touch events, reads the game through window.rollway.summary(), pauses by hiding the page,
 // and checks that progress outlives a reload, a killed tab and a browser restart, that sharing
 // falls back to a download and the clipboard, that storage which refuses every write leaves a
-// playable game, and that the page loads from its offline cache once the server is gone.
+// playable game, and that the page loads from its offline cache once the server is gone; the
+// leaderboard's rows outlive the reload and the killed tab too.
 //
 //   node e2e.mjs SITE_FOLDER OUTPUT_FOLDER
 //
@@ -14,7 +15,7 @@ import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import {
-  CHROMIUM_ARGS, Finger, PHONE, check, findChromium, finish, loadGame, sleep, startServer, stopServer, summary,
+  CHROMIUM_ARGS, Finger, PHONE, boardTop, check, findChromium, finish, loadGame, sleep, startServer, stopServer, summary,
   waitFor, watchdog,
 } from './harness.mjs';
 
@@ -161,6 +162,8 @@ async function main() {
       const reloaded = await waitFor(page, (s) => s.frames > 5, 10000, 'the reloaded game');
       check('a reload keeps the best score and stars', reloaded.maxScore === best.maxScore && reloaded.stars >= best.stars,
         `${reloaded.maxScore}/${reloaded.stars} vs ${best.maxScore}/${best.stars}`);
+      const reported = String(Math.max(paused.score, paused.maxScore));
+      check('a reload keeps the leaderboard\'s rows', await boardTop(page, finger) === reported, reported);
 
       // Kill the tab in the middle of play: what the last save wrote is there on the next visit.
       await finger.tapWidget('Play');
@@ -175,6 +178,8 @@ async function main() {
       check('a killed tab keeps every saved value', midRun !== null &&
         revived.prefs.score === savedBeforeKill.score && revived.prefs.stars >= savedBeforeKill.stars,
         `${JSON.stringify(revived.prefs)} vs ${JSON.stringify(savedBeforeKill)}`);
+      check('a killed tab keeps the leaderboard\'s rows',
+        await boardTop(afterKill, new Finger(afterKill, await context.newCDPSession(afterKill))) === reported);
 
       // Wait for the offline cache, then stop the server: the page must load from the cache.
       await afterKill.evaluate(() => navigator.serviceWorker.ready);

@@ -118,13 +118,22 @@ export class Finger {
     const entry = s.ui[name];
     const rect = entry && entry.rect;
     const viewport = this.page.viewportSize();
-    let x = FALLBACK_CENTRES[name][0] * viewport.width;
-    let y = FALLBACK_CENTRES[name][1] * viewport.height;
     if (rect && s.screen) {
       const css = cssRect(s, rect, viewport);
-      x = css.x + css.w / 2;
-      y = css.y + css.h / 2;
+      await this.tap(css.x + css.w / 2, css.y + css.h / 2);
+    } else {
+      await this.tap(FALLBACK_CENTRES[name][0] * viewport.width, FALLBACK_CENTRES[name][1] * viewport.height);
     }
-    await this.tap(x, y);
   }
+}
+
+// The board's best row as the player sees it, opened from the menu and closed again.
+export async function boardTop(page, finger) {
+  await finger.tapWidget('Leaderboard');
+  const open = await waitFor(page, (s) => s.ui.LeaderboardScreen.active && s.ui.LeaderboardStatus.text !== 'Loading...',
+    10000, 'the board').catch(() => null);
+  const top = open && open.ui.LeaderboardRank1.active ? open.ui.LeaderboardScore1.text : null;
+  await finger.tapWidget('LeaderboardClose');
+  await waitFor(page, (s) => !s.ui.LeaderboardScreen.active, 5000, 'the board to close').catch(() => null);
+  return top;
 }
