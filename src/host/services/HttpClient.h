@@ -16,7 +16,7 @@ struct HttpRequest {
 };
 
 struct HttpResponse {
-  long status = 0;    // 0: no answer (refused, timed out, unreachable)
+  long status = 0;  // 0: no answer (refused, timed out, unreachable)
   std::string body;
   std::string error;  // why there was no answer, for the summary; never holds the token
 };

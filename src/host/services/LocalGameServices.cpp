@@ -9,21 +9,7 @@ namespace rollway {
 
 LocalGameServices::LocalGameServices(Setup setup, ServiceCalls& calls, CompletionQueue& completions,
                                      LeaderboardStore& store, std::ostream& debug)
-    : setup_(std::move(setup)),
-      calls_(calls),
-      completions_(completions),
-      store_(store),
-      debug_(debug) {}
-
-void LocalGameServices::Activate() {
-  calls_.Record("games.activate");
-  active_ = true;
-}
-
-void LocalGameServices::SetDebugLogging(bool on) {
-  calls_.Record("games.debugLog");
-  debugLogging_ = on;
-}
+    : DrawnBoardServices(calls, completions, debug), setup_(std::move(setup)), store_(store) {}
 
 void LocalGameServices::Authenticate(Completion done) {
   calls_.Record("games.authenticate");
@@ -47,20 +33,6 @@ void LocalGameServices::ReportScore(std::int64_t score, const std::string& leade
   });
 }
 
-void LocalGameServices::SetDefaultLeaderboard(const std::string& leaderboardId) {
-  calls_.Record("games.setDefaultLeaderboard " + leaderboardId);
-  defaultLeaderboard_ = leaderboardId;
-}
-
-void LocalGameServices::ShowLeaderboard() {
-  calls_.Record("games.showLeaderboard");
-  if (!active_) {
-    Debug("no leaderboard screen: the client is not the active provider");
-    return;
-  }
-  shown_ = defaultLeaderboard_;
-}
-
 BoardPage LocalGameServices::Board(const std::string& leaderboardId, BoardSpan span) const {
   const std::int64_t now = setup_.now();
   BoardPage page;
@@ -69,23 +41,15 @@ BoardPage LocalGameServices::Board(const std::string& leaderboardId, BoardSpan s
   for (const LeaderboardEntry& entry :
        store_.Top(leaderboardId, kBoardRows, SpanStart(span, now))) {
     // Every row is the player's; the best of them stands for the player.
-    page.top.push_back({++rank, kPlayerName, entry.score, rank == 1});
+    page.top.push_back({++rank, kUnnamedPlayer, entry.score, rank == 1});
   }
   if (const auto end = SpanEnd(span, now)) page.resetsIn = *end - now;
   return page;
 }
 
 // Nothing here is online: there is no name to draw and no account to delete.
-void LocalGameServices::DrawNewName(Completion done) {
-  completions_.Post([done = std::move(done)] { done(false); });
-}
+void LocalGameServices::DrawNewName(Completion done) { Refuse(std::move(done)); }
 
-void LocalGameServices::DeleteOnlineAccount(Completion done) {
-  completions_.Post([done = std::move(done)] { done(false); });
-}
-
-void LocalGameServices::Debug(const std::string& line) const {
-  if (debugLogging_) debug_ << "games: " << line << '\n';
-}
+void LocalGameServices::DeleteOnlineAccount(Completion done) { Refuse(std::move(done)); }
 
 }  // namespace rollway

@@ -63,13 +63,11 @@ std::optional<std::vector<BoardRow>> Rows(const HttpResponse& response) {
 OnlineGameServices::OnlineGameServices(Setup setup, HttpClient& http, AccountStore& accounts,
                                        LeaderboardStore& store, ServiceCalls& calls,
                                        CompletionQueue& completions, std::ostream& debug)
-    : setup_(std::move(setup)),
+    : DrawnBoardServices(calls, completions, debug),
+      setup_(std::move(setup)),
       http_(http),
       accounts_(accounts),
       store_(store),
-      calls_(calls),
-      completions_(completions),
-      debug_(debug),
       jitter_(setup_.jitterSeed) {
   while (!setup_.server.empty() && setup_.server.back() == '/') setup_.server.pop_back();
   account_ = accounts_.Load();
@@ -77,18 +75,8 @@ OnlineGameServices::OnlineGameServices(Setup setup, HttpClient& http, AccountSto
   if (account_ && account_->server != setup_.server) account_.reset();
 }
 
-void OnlineGameServices::Activate() {
-  calls_.Record("games.activate");
-  active_ = true;
-}
-
-void OnlineGameServices::SetDebugLogging(bool on) {
-  calls_.Record("games.debugLog");
-  debugLogging_ = on;
-}
-
 std::string OnlineGameServices::PlayerName() const {
-  return account_ ? account_->name : std::string("You");
+  return account_ ? account_->name : std::string(kUnnamedPlayer);
 }
 
 void OnlineGameServices::Request(std::string method, const std::string& path, std::string body,
@@ -209,20 +197,6 @@ void OnlineGameServices::RetryLater() {
   retryDelay_ = std::min(retryDelay_ * 2.0, kLongestRetrySeconds);
 }
 
-void OnlineGameServices::SetDefaultLeaderboard(const std::string& leaderboardId) {
-  calls_.Record("games.setDefaultLeaderboard " + leaderboardId);
-  defaultLeaderboard_ = leaderboardId;
-}
-
-void OnlineGameServices::ShowLeaderboard() {
-  calls_.Record("games.showLeaderboard");
-  if (!active_) {
-    Debug("no leaderboard screen: the client is not the active provider");
-    return;
-  }
-  shown_ = defaultLeaderboard_;
-}
-
 void OnlineGameServices::LoadBoard(const std::string& leaderboardId, BoardSpan span) {
   const PageKey key{leaderboardId, span};
   const std::uint64_t generation = ++generation_;
@@ -291,7 +265,7 @@ BoardPage OnlineGameServices::Board(const std::string& leaderboardId, BoardSpan 
 void OnlineGameServices::DrawNewName(Completion done) {
   calls_.Record("games.newName");
   if (!account_) {
-    completions_.Post([done = std::move(done)] { done(false); });
+    Refuse(std::move(done));
     return;
   }
   Request("POST", "/v1/players/me/name", "", true,
@@ -312,7 +286,7 @@ void OnlineGameServices::DrawNewName(Completion done) {
 void OnlineGameServices::DeleteOnlineAccount(Completion done) {
   calls_.Record("games.deleteAccount");
   if (!account_) {
-    completions_.Post([done = std::move(done)] { done(false); });
+    Refuse(std::move(done));
     return;
   }
   Request("DELETE", "/v1/players/me", "", true,
@@ -325,7 +299,7 @@ void OnlineGameServices::DeleteOnlineAccount(Completion done) {
               store_.ClearOutbox();
               authenticated_ = false;
               pages_.clear();
-              shown_.reset();
+              CloseLeaderboard();
             } else {
               Failed("deleting the account", response);
             }
@@ -342,10 +316,6 @@ void OnlineGameServices::Failed(const std::string& what, const HttpResponse& res
 OnlineStatus OnlineGameServices::Status() const {
   return {setup_.server, account_ ? account_->playerId : "", account_ ? account_->name : "",
           static_cast<std::int64_t>(store_.Outbox().size()), lastError_};
-}
-
-void OnlineGameServices::Debug(const std::string& line) const {
-  if (debugLogging_) debug_ << "games: " << line << '\n';
 }
 
 }  // namespace rollway

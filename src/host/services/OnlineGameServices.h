@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "host/services/Account.h"
+#include "host/services/DrawnBoardServices.h"
 #include "host/services/HttpClient.h"
-#include "platform/GameServices.h"
 
 namespace rollway {
 
-class CompletionQueue;
 class LeaderboardStore;
-class ServiceCalls;
 
 // What the online layer tells the summary. Never the token.
 struct OnlineStatus {
@@ -33,7 +31,7 @@ struct OnlineStatus {
 // reports that wait in a durable outbox until the server has acknowledged them, and boards of
 // today, this week and all time. Every answer comes through the completion queue, at the start
 // of a frame; nothing here waits on the network.
-class OnlineGameServices final : public GameServices {
+class OnlineGameServices final : public DrawnBoardServices {
  public:
   static constexpr double kFirstRetrySeconds = 1.0;
   static constexpr double kLongestRetrySeconds = 300.0;
@@ -49,24 +47,17 @@ class OnlineGameServices final : public GameServices {
     std::uint32_t jitterSeed = 1;
   };
 
-  OnlineGameServices(Setup setup, HttpClient& http, AccountStore& accounts,
-                     LeaderboardStore& store, ServiceCalls& calls, CompletionQueue& completions,
-                     std::ostream& debug);
+  OnlineGameServices(Setup setup, HttpClient& http, AccountStore& accounts, LeaderboardStore& store,
+                     ServiceCalls& calls, CompletionQueue& completions, std::ostream& debug);
 
   // At each frame boundary, after the completions: sends the outbox when it is due.
   void Tick(bool reachable);
   OnlineStatus Status() const;
 
   bool IsAuthenticated() const override { return authenticated_; }
-  void Activate() override;
-  void SetDebugLogging(bool on) override;
   void Authenticate(Completion done) override;
   void ReportScore(std::int64_t score, const std::string& leaderboardId, Completion done) override;
-  void SetDefaultLeaderboard(const std::string& leaderboardId) override;
-  void ShowLeaderboard() override;
 
-  std::optional<std::string> ShownLeaderboard() const override { return shown_; }
-  void CloseLeaderboard() override { shown_.reset(); }
   std::string PlayerName() const override;
   void LoadBoard(const std::string& leaderboardId, BoardSpan span) override;
   BoardPage Board(const std::string& leaderboardId, BoardSpan span) const override;
@@ -93,22 +84,14 @@ class OnlineGameServices final : public GameServices {
   void ForgetAccount();
   void Failed(const std::string& what, const HttpResponse& response);
   void MarkMine(Page& page) const;
-  void Debug(const std::string& line) const;
 
   Setup setup_;
   HttpClient& http_;
   AccountStore& accounts_;
   LeaderboardStore& store_;
-  ServiceCalls& calls_;
-  CompletionQueue& completions_;
-  std::ostream& debug_;
   std::optional<Account> account_;
-  bool active_ = false;
-  bool debugLogging_ = false;
   bool authenticated_ = false;
   std::vector<Completion> signingIn_;  // waiting for the account being made
-  std::string defaultLeaderboard_;
-  std::optional<std::string> shown_;
   std::map<PageKey, Page> pages_;
   std::uint64_t generation_ = 0;  // of the last board asked for
   std::string lastError_;
