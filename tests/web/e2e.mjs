@@ -15,8 +15,8 @@ import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 import {
-  CHROMIUM_ARGS, Finger, PHONE, boardTop, check, findChromium, finish, loadGame, sleep, startServer, stopServer, summary,
-  waitFor, watchdog,
+  CHROMIUM_ARGS, Finger, PHONE, boardTop, check, findChromium, loadGame, sleep, startServer, stopServer,
+  summary, waitFor, runBrowserTest,
 } from './harness.mjs';
 
 const [site, output] = process.argv.slice(2).map((p) => resolve(p));
@@ -253,11 +253,4 @@ async function main() {
   }
 }
 
-const timer = watchdog(15);
-try {
-  await main();
-} catch (error) {
-  check('the browser test ran to its end', false, error.stack);
-}
-clearTimeout(timer);
-finish();
+await runBrowserTest('the browser test', 15, main);

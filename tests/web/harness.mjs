@@ -2,6 +2,7 @@
 // and a finger on the page through the browser's own touch input.
 import { spawn, execFileSync } from 'node:child_process';
 import { resolve } from 'node:path';
+import { chromium } from 'playwright-core';
 
 export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 export const CHROMIUM_ARGS = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
@@ -26,12 +27,33 @@ export function finish() {
   process.exit(results.failed === 0 ? 0 : 1);
 }
 
-// Whatever hangs, the test ends and says so.
-export function watchdog(minutes) {
-  return setTimeout(() => {
-    check(`the browser test ran within ${minutes} minutes`, false);
+// Runs a browser test's main within `minutes`, whatever hangs or throws, then prints the closing
+// line and ends the process with the outcome.
+export async function runBrowserTest(what, minutes, main) {
+  const timer = setTimeout(() => {
+    check(`${what} ran within ${minutes} minutes`, false);
     finish();
   }, minutes * 60 * 1000);
+  try {
+    await main();
+  } catch (error) {
+    check(`${what} ran to its end`, false, error.stack);
+  }
+  clearTimeout(timer);
+  finish();
+}
+
+// The page served from `site` and a headless chromium, for `play(browser, url)`; both are
+// stopped afterwards.
+export async function withServedPage(site, play) {
+  const { server, url } = await startServer(site);
+  const browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_ARGS });
+  try {
+    await play(browser, url);
+  } finally {
+    await browser.close();
+    await stopServer(server);
+  }
 }
 
 export function findChromium() {

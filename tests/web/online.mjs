@@ -10,10 +10,8 @@ import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
 import {
-  CHROMIUM_ARGS, Finger, PHONE, check, findChromium, finish, loadGame, sleep, startServer, stopServer, waitFor,
-  watchdog,
+  Finger, PHONE, check, loadGame, sleep, waitFor, runBrowserTest, withServedPage,
 } from './harness.mjs';
 
 const [site, output, serverProgram] = process.argv.slice(2).map((p) => resolve(p));
@@ -132,21 +130,7 @@ async function main() {
     check('rollway-server is built', false, `no ${program}: build the native release first`);
     return;
   }
-  const { server, url } = await startServer(site);
-  const browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_ARGS });
-  try {
-    await onlineBoard(browser, url, program);
-  } finally {
-    await browser.close();
-    await stopServer(server);
-  }
+  await withServedPage(site, (browser, url) => onlineBoard(browser, url, program));
 }
 
-const timer = watchdog(10);
-try {
-  await main();
-} catch (error) {
-  check('the online browser test ran to its end', false, error.stack);
-}
-clearTimeout(timer);
-finish();
+await runBrowserTest('the online browser test', 10, main);

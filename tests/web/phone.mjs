@@ -8,10 +8,8 @@
 import { createServer, request } from 'node:http';
 import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
-import { chromium } from 'playwright-core';
 import {
-  CHROMIUM_ARGS, Finger, PHONE, check, cssRect, findChromium, finish, loadGame, sleep, startServer, stopServer,
-  summary, waitFor, watchdog,
+  Finger, PHONE, check, cssRect, loadGame, sleep, summary, waitFor, runBrowserTest, withServedPage,
 } from './harness.mjs';
 
 const [site, output] = process.argv.slice(2).map((p) => resolve(p));
@@ -202,25 +200,9 @@ async function compressedDownload(browser, url) {
   proxy.close();
 }
 
-async function main() {
-  const { server, url } = await startServer(site);
-  const browser = await chromium.launch({ executablePath: findChromium(), args: CHROMIUM_ARGS });
-  try {
-    await phoneShapes(browser, url);
-    await safeAreas(browser, url);
-    await lostContext(browser, url);
-    await compressedDownload(browser, url);
-  } finally {
-    await browser.close();
-    await stopServer(server);
-  }
-}
-
-const timer = watchdog(10);
-try {
-  await main();
-} catch (error) {
-  check('the phone test ran to its end', false, error.stack);
-}
-clearTimeout(timer);
-finish();
+await runBrowserTest('the phone test', 10, () => withServedPage(site, async (browser, url) => {
+  await phoneShapes(browser, url);
+  await safeAreas(browser, url);
+  await lostContext(browser, url);
+  await compressedDownload(browser, url);
+}));
