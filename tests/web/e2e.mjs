@@ -38,10 +38,10 @@ async function playToGameOver(page, finger) {
   const playing = await waitFor(page, (s) => s.timeScale > 0, 10000, 'the run to start');
   check('Play starts the run', playing.timeScale > 0 && !playing.ui.MainMenu.active);
 
-  // Each gesture is tried up to three times: a ball in mid-air or just knocked back may not
-  // answer the first.
+  // Each gesture is tried up to six times: a ball in mid-air, just knocked back or pressed
+  // against a block may not answer one.
   async function gesture(dx, dy, moved) {
-    for (let attempt = 0; attempt < 3; attempt += 1) {
+    for (let attempt = 0; attempt < 6; attempt += 1) {
       const before = await summary(page);
       await finger.swipe(195, 600, dx, dy);
       if (await waitFor(page, (s) => moved(before, s), 3000, 'the ball to answer').catch(() => null)) return true;
