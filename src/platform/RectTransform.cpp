@@ -51,7 +51,8 @@ RectTransform::Area RectTransform::Layout(const Screen& screen) const {
                             room.min.y + (room.max.y - room.min.y) * anchor.y};
   const Vector2 centre = anchorPoint + offset * pixels;
   Vector2 half = size * (0.5f * pixels);
-  if (IsTapTarget()) {
+  // Only the page sets a minimum: the window and the runner look at no components for it.
+  if (screen.minTapPixels > 0.0f && IsTapTarget()) {
     half = {std::max(half.x, screen.minTapPixels * 0.5f),
             std::max(half.y, screen.minTapPixels * 0.5f)};
   }
