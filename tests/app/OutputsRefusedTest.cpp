@@ -177,25 +177,37 @@ TEST_F(OutputsRefusedTest, ASecondGameRefusedByTheLockHasOpenedNoOutput) {
   }
 }
 
-// A capture that does not fit on the disk: the old picture stays, and the run says so once.
-TEST_F(OutputsRefusedTest, ACaptureCutShortLeavesTheOldFileAndEndsWithOne) {
+// An output that does not fit on the disk: the old file stays, and the run says so once. With
+// room again the same run replaces it whole.
+TEST_F(OutputsRefusedTest, AnOutputCutShortLeavesTheOldFileAndEndsWithOne) {
   const fs::path pictures = At("pictures");
   testing::SmallDisk disk(pictures, "1m");
   if (!disk.Problem().empty()) GTEST_SKIP() << disk.Problem();
-  const fs::path shot = pictures / "shot.png";
-  std::ofstream(shot) << "the old picture";
-  disk.Fill();
-  const auto args = Writing(Mode::Headless, "capture", shot);
-  EXPECT_EQ(Run(Mode::Headless, args), 1);
-  EXPECT_EQ(errors_.str(), "rollway: 1 screen capture could not be written: '" + shot.string() +
-                               "': No space left on device\n");
-  EXPECT_EQ(ReadFile(shot), "the old picture");
-  EXPECT_FALSE(fs::exists(pictures / "shot.png.part"));
+  struct Row {
+    std::string option;
+    std::string file;
+    std::string message;  // before the path
+    std::string whole;    // what the new file starts with
+  };
+  const std::vector<Row> rows = {
+      {"capture", "shot.png", "rollway: 1 screen capture could not be written: '", "\x89PNG"},
+      {"--summary", "summary.json", "rollway: cannot write the summary to '", "{"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.option);
+    const fs::path out = pictures / row.file;
+    std::ofstream(out) << "the old file";
+    disk.Fill();
+    const auto args = Writing(Mode::Headless, row.option, out);
+    EXPECT_EQ(Run(Mode::Headless, args), 1);
+    EXPECT_EQ(errors_.str(), row.message + out.string() + "': No space left on device\n");
+    EXPECT_EQ(ReadFile(out), "the old file");
+    EXPECT_FALSE(fs::exists(out.string() + ".part"));
 
-  // With room again the same run replaces it with a whole picture.
-  disk.Free();
-  EXPECT_EQ(Run(Mode::Headless, args), 0) << errors_.str();
-  EXPECT_EQ(ReadFile(shot).substr(1, 3), "PNG");
+    disk.Free();
+    EXPECT_EQ(Run(Mode::Headless, args), 0) << errors_.str();
+    EXPECT_EQ(ReadFile(out).substr(0, row.whole.size()), row.whole);
+  }
 }
 
 }  // namespace

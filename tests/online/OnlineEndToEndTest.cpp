@@ -176,7 +176,7 @@ TEST_F(OnlineEndToEndTest, TheTokenIsKeptForItsOwnerAloneAndNeverWrittenAnywhere
   EXPECT_EQ(launch.log.find(token), std::string::npos);
   EXPECT_EQ(launch.errors.find(token), std::string::npos);
   EXPECT_EQ(launch.summary.dump().find(token), std::string::npos);
-  EXPECT_FALSE(fs::exists(Data("ann") / "account.json.new"));
+  EXPECT_FALSE(fs::exists(Data("ann") / "account.json.part"));
 }
 
 TEST_F(OnlineEndToEndTest, AReportMadeWhileTheServerIsDownArrivesOnceAtTheNextLaunch) {

@@ -1,7 +1,6 @@
 #include "app/runner/HeadlessRunner.h"
 
 #include <chrono>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -24,6 +23,7 @@
 #include "host/services/LocalServices.h"
 #include "host/storage/DataFolder.h"
 #include "host/storage/SqlitePreferences.h"
+#include "host/storage/WholeFile.h"
 #include "platform/TextForm.h"
 #include "scene/SceneZero.h"
 
@@ -120,11 +120,10 @@ int Run(const HeadlessOptions& options, std::vector<ScriptLine> script, std::ost
   }
 
   if (options.summary) {
-    std::ofstream out(*options.summary);
-    out << ToJson(summary);
-    if (!out) {
+    // Whole or not at all: a full disk must not leave a cut summary behind a status of 0.
+    if (const std::string why = WriteWholeFile(*options.summary, ToJson(summary)); !why.empty()) {
       errors << "rollway: cannot write the summary to '" << Printable(options.summary->string())
-             << "'\n";
+             << "': " << why << "\n";
       return 1;
     }
   }

@@ -1,16 +1,12 @@
 #include "host/render/PngScreenCapture.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <system_error>
 
 #include <GLES3/gl3.h>
-#include <fcntl.h>
 #include <stb_image_write.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "host/storage/WholeFile.h"
 #include "platform/TextForm.h"
 
 namespace rollway {
@@ -18,57 +14,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Reason(int error) { return std::error_code(error, std::generic_category()).message(); }
-
-std::vector<std::uint8_t> EncodePng(const std::vector<std::uint8_t>& image, int width, int height) {
-  std::vector<std::uint8_t> png;
+std::string EncodePng(const std::vector<std::uint8_t>& image, int width, int height) {
+  std::string png;
   const auto append = [](void* context, void* data, int size) {
-    auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    out->insert(out->end(), bytes, bytes + size);
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
   };
   if (stbi_write_png_to_func(append, &png, width, height, 4, image.data(), width * 4) == 0) {
     png.clear();
   }
   return png;
-}
-
-// Every byte to the file and onto the disk. Returns 0 or the errno of the failure.
-int WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t wrote = write(fd, bytes.data() + done, bytes.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote < 0) return errno;
-    if (wrote == 0) return ENOSPC;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return fsync(fd) == 0 ? 0 : errno;
-}
-
-// The complete file beside `path`, renamed over it only once it is whole: a failed or short
-// write leaves what was there. Returns "" or why the file could not be written.
-std::string WriteInPlace(const fs::path& path, const std::vector<std::uint8_t>& png) {
-  if (png.empty()) return "the picture could not be encoded";
-  // A device, FIFO or folder at the path is not ours to replace (nor is one a symlink leads to).
-  struct stat there {};
-  if (stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return "not a regular file";
-  fs::path partial = path;
-  partial += ".part";
-  const int fd =
-      open(partial.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-  if (fd < 0) return Reason(errno);
-  struct stat made {};
-  if (fstat(fd, &made) != 0 || !S_ISREG(made.st_mode)) {
-    close(fd);
-    return "'" + Printable(partial.string()) + "' is not a regular file";
-  }
-  int failed = ftruncate(fd, 0) == 0 ? WriteAll(fd, png) : errno;
-  if (close(fd) != 0 && failed == 0) failed = errno;
-  if (failed == 0 && rename(partial.c_str(), path.c_str()) != 0) failed = errno;
-  if (failed == 0) return "";
-  unlink(partial.c_str());
-  return Reason(failed);
 }
 
 }  // namespace
@@ -91,9 +46,11 @@ std::vector<fs::path> PngScreenCapture::WritePending(int width, int height) {
     std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes) * row, rowBytes,
                 image.end() - static_cast<std::ptrdiff_t>(rowBytes) * (row + 1));
   }
-  const std::vector<std::uint8_t> png = EncodePng(image, width, height);
+  const std::string png = EncodePng(image, width, height);
   for (const fs::path& path : pending_) {
-    if (const std::string why = WriteInPlace(path, png); why.empty()) {
+    const std::string why =
+        png.empty() ? "the picture could not be encoded" : WriteWholeFile(path, png);
+    if (why.empty()) {
       written.push_back(path);
     } else {
       failures_.push_back("'" + Printable(path.string()) + "': " + why);

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
 #include <sstream>
-#include <system_error>
 
 #include "host/storage/SmallFile.h"
+#include "host/storage/WholeFile.h"
 
 namespace rollway {
 namespace {
@@ -85,18 +84,7 @@ WindowPlacement WindowPlacement::Load(const std::filesystem::path& file) {
 }
 
 bool WindowPlacement::Save(const std::filesystem::path& file) const {
-  std::filesystem::path temporary = file;
-  temporary += ".new";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << Format();
-    if (!out.flush()) return false;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, file, error);
-  if (!error) return true;
-  std::filesystem::remove(temporary, error);
-  return false;
+  return WriteWholeFile(file, Format()).empty();
 }
 
 }  // namespace rollway
