@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 #include <stb_image_write.h>
+#include <sys/stat.h>
 
 #include "host/storage/WholeFile.h"
 #include "platform/TextForm.h"
@@ -24,6 +25,14 @@ std::string EncodePng(const std::vector<std::uint8_t>& image, int width, int hei
     png.clear();
   }
   return png;
+}
+
+// A device, FIFO or folder at the path is not ours to replace, nor is one a symlink leads to.
+std::string WritePicture(const fs::path& path, const std::string& png) {
+  if (png.empty()) return "the picture could not be encoded";
+  struct stat there {};
+  if (stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return "not a regular file";
+  return WriteWholeFile(path, png);
 }
 
 }  // namespace
@@ -48,9 +57,7 @@ std::vector<fs::path> PngScreenCapture::WritePending(int width, int height) {
   }
   const std::string png = EncodePng(image, width, height);
   for (const fs::path& path : pending_) {
-    const std::string why =
-        png.empty() ? "the picture could not be encoded" : WriteWholeFile(path, png);
-    if (why.empty()) {
+    if (const std::string why = WritePicture(path, png); why.empty()) {
       written.push_back(path);
     } else {
       failures_.push_back("'" + Printable(path.string()) + "': " + why);

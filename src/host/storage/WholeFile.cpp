@@ -30,8 +30,6 @@ int WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::string WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, mode_t mode) {
-  struct stat there {};
-  if (stat(path.c_str(), &there) == 0 && !S_ISREG(there.st_mode)) return "not a regular file";
   std::filesystem::path partial = path;
   partial += ".part";
   const int fd =
