@@ -120,10 +120,15 @@ std::vector<std::string> Check(sqlite3* db) {
   return present;
 }
 
-sqlite3* Open(const fs::path& path) {
+sqlite3* Open(const fs::path& path, bool readOnlyMedium) {
   sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(
-      path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  const int rc =
+      readOnlyMedium
+          ? sqlite3_open_v2(sqlite::ReadOnlyMediumUri(path).c_str(), &db,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+          : sqlite3_open_v2(path.c_str(), &db,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            nullptr);
   if (rc != SQLITE_OK) {
     const std::string message = Message(db);
     sqlite3_close(db);
@@ -145,7 +150,11 @@ sqlite3* Open(const fs::path& path) {
 LeaderboardStore::LeaderboardStore(const fs::path& path, std::ostream& problems)
     : problems_(problems) {
   try {
-    db_ = Open(path);
+    if (path != ":memory:" && sqlite::ReadsAsReadOnlyMedium(path)) {
+      OpenReadOnlyMedium(path);
+      return;
+    }
+    db_ = Open(path, /*readOnlyMedium=*/false);
     std::vector<std::string> present;
     try {
       present = Check(db_);
@@ -155,7 +164,7 @@ LeaderboardStore::LeaderboardStore(const fs::path& path, std::ostream& problems)
       const fs::path aside = KeepAside(path);
       Log::Error("Leaderboard: " + Quoted(path) + " is not a usable database (" + unusable.reason +
                  "); kept it aside as " + Quoted(aside) + " and started empty");
-      db_ = Open(path);
+      db_ = Open(path, /*readOnlyMedium=*/false);
     }
     SetUp(present);
   } catch (const std::exception& error) {
@@ -163,7 +172,8 @@ LeaderboardStore::LeaderboardStore(const fs::path& path, std::ostream& problems)
                "); scores are not kept");
     Close();
   } catch (const Unusable& unusable) {
-    // Refused again once set aside: SQLite cannot make the file it needs.
+    // Refused again once set aside (SQLite cannot make the file it needs), or refused where it
+    // cannot be set aside.
     Log::Error("Leaderboard: " + Quoted(path) + " cannot be used (" + unusable.reason +
                "); scores are not kept");
     Close();
@@ -171,6 +181,24 @@ LeaderboardStore::LeaderboardStore(const fs::path& path, std::ostream& problems)
 }
 
 LeaderboardStore::~LeaderboardStore() { Close(); }
+
+// The boards as the file holds them, and no new scores: the preferences' line tells the player
+// that nothing is saved, so this one is not an error.
+void LeaderboardStore::OpenReadOnlyMedium(const fs::path& path) {
+  const std::string why = sqlite::WhyFolderUnwritable(path);
+  std::error_code ignored;
+  if (!fs::exists(path, ignored)) {
+    Log::Info("Leaderboard: " + Quoted(path) +
+              " cannot be made, as its folder cannot be written (" + why +
+              "); scores are not kept");
+    return;
+  }
+  db_ = Open(path, /*readOnlyMedium=*/true);
+  Check(db_);
+  Prepare();
+  Log::Info("Leaderboard: " + Quoted(path) + " is only read, as its folder cannot be written (" +
+            why + "); new scores are not kept");
+}
 
 void LeaderboardStore::SetUp(const std::vector<std::string>& present) {
   const auto exec = [this](const char* sql) {
@@ -183,6 +211,10 @@ void LeaderboardStore::SetUp(const std::vector<std::string>& present) {
     if (std::find(present.begin(), present.end(), object.name) == present.end()) exec(object.sql);
   }
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  Prepare();
+}
+
+void LeaderboardStore::Prepare() {
   for (const auto& [sql, stmt] : {std::pair{kInsert, &insert_}, std::pair{kTop, &top_}}) {
     if (sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr) != SQLITE_OK) {
       Refuse(db_, sqlite3_extended_errcode(db_));

@@ -27,7 +27,8 @@ struct LeaderboardEntry {
 // A file that SQLite refuses, or that holds anything we did not make in it, is kept aside as
 // "<name>.unusable-<UTC time>" with one error line, and the store starts empty. A file that
 // cannot be opened or written leaves the store unusable rather than the game unplayable, with
-// one error line: every report then fails and every board reads empty.
+// one error line: every report then fails and every board reads empty. In a folder that cannot
+// be written the boards read what the file holds, and every report fails.
 class LeaderboardStore {
  public:
   static constexpr const char* kFileName = "leaderboard.sqlite";
@@ -71,6 +72,9 @@ class LeaderboardStore {
  private:
   // Our objects that `present` lacks made, the statements prepared; throws on failure.
   void SetUp(const std::vector<std::string>& present);
+  void Prepare();
+  // A file in a folder that cannot be written, checked and read as from read-only media.
+  void OpenReadOnlyMedium(const std::filesystem::path& path);
   void Close();
   // Runs one statement of the outbox; false when it failed (and says so).
   bool Change(const char* sql, const std::string& leaderboardId, std::int64_t score);

@@ -231,7 +231,7 @@ void PreferencesFile::Disconnect() {
 
 void PreferencesFile::Connect(int flags) {
   MatchCompanionModes(path_);
-  db_ = sqlite::Open(path_, flags);
+  db_ = readOnlyMedium_ ? sqlite::OpenReadOnlyMedium(path_) : sqlite::Open(path_, flags);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, checked_ ? 0 : 1, nullptr);
   sqlite3_busy_handler(db_, busy_.call, busy_.context);
 }
@@ -243,6 +243,13 @@ void PreferencesFile::Forget() {
 }
 
 void PreferencesFile::OpenAndRead() {
+  readOnlyMedium_ = sqlite::ReadsAsReadOnlyMedium(path_);
+  std::error_code ignored;
+  if (readOnlyMedium_ && !fs::exists(path_, ignored)) {
+    // Nothing saved there yet: the defaults, until the folder can be written.
+    checked_ = true;
+    return;
+  }
   Connect(kOpenFlags);
   try {
     try {
@@ -405,12 +412,19 @@ void PreferencesFile::BindRow(sqlite3_stmt* stmt, std::string_view key, std::int
 
 void PreferencesFile::MakeWritable() {
   try {
-    if (readAlone_ || sqlite3_db_readonly(db_, "main") == 1) {
-      // Read alone, or read-only because the file could not be opened for writing; it may be
-      // writable by now. The old connection goes first: SQLite shares one log index per file
-      // in a process, and the read-only connection's would stay read-only.
+    if (readOnlyMedium_ || readAlone_ || db_ == nullptr || sqlite3_db_readonly(db_, "main") == 1) {
+      // Read alone, as from read-only media, or read-only because the file could not be opened
+      // for writing; it may be writable by now. The old connection goes first: SQLite shares
+      // one log index per file in a process, and the read-only connection's would stay
+      // read-only.
+      if (readOnlyMedium_) {
+        const std::string why = sqlite::WhyFolderUnwritable(path_);
+        if (!why.empty()) throw PreferencesError("cannot write its folder: " + why);
+      }
       Disconnect();
-      Connect(SQLITE_OPEN_READWRITE);
+      readOnlyMedium_ = false;
+      // Made where there was no file to read.
+      Connect(shape_ == Shape::None ? kOpenFlags : SQLITE_OPEN_READWRITE);
       readAlone_ = false;
       if (sqlite3_db_readonly(db_, "main") == 1) throw PreferencesError(WhyNotWritable(path_));
     }

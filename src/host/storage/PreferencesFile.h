@@ -95,6 +95,8 @@ class PreferencesFile {
   std::set<std::string, std::less<>> unsaved_;
   // Read with the log's index in memory, as there was no room for the file that holds it.
   bool readAlone_ = false;
+  // Its folder cannot be written: read as from read-only media, or not at all when missing.
+  bool readOnlyMedium_ = false;
 };
 
 }  // namespace rollway

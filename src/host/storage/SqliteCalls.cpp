@@ -1,6 +1,11 @@
 #include "host/storage/SqliteCalls.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <system_error>
+
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "platform/Preferences.h"
 
@@ -9,6 +14,18 @@ namespace {
 
 [[noreturn]] void Throw(const std::string& what, sqlite3* db) {
   throw PreferencesError(what + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+sqlite3* OpenNamed(const char* name, const std::filesystem::path& path, int flags) {
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(name, &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw PreferencesError("Cannot open preferences " + Quoted(path) + ": " + message);
+  }
+  sqlite3_extended_result_codes(db, 1);
+  return db;
 }
 
 }  // namespace
@@ -59,16 +76,45 @@ std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view su
   return path;
 }
 
-sqlite3* Open(const std::filesystem::path& path, int flags) {
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-  if (rc != SQLITE_OK) {
-    const std::string message = db != nullptr ? sqlite3_errmsg(db) : "out of memory";
-    sqlite3_close(db);
-    throw PreferencesError("Cannot open preferences " + Quoted(path) + ": " + message);
+std::string WhyFolderUnwritable(const std::filesystem::path& file) {
+  const std::filesystem::path folder = file.parent_path();
+  if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0) return {};
+  return std::error_code(errno, std::generic_category()).message();
+}
+
+bool ReadsAsReadOnlyMedium(const std::filesystem::path& path) {
+  std::error_code ignored;
+  return !WhyFolderUnwritable(path).empty() &&
+         !std::filesystem::exists(WithSuffix(path, "-wal"), ignored);
+}
+
+// Every byte but the unreserved ones and '/' percent-encoded, so that no character of the
+// path ('?', '#', '%') reads as part of the URI.
+std::string ReadOnlyMediumUri(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::path name = std::filesystem::absolute(path, ignored);
+  if (name.empty()) name = path;
+  std::string uri = name.is_absolute() ? "file://" : "file:";
+  for (const char c : name.string()) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+        (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      uri += c;
+    } else {
+      char escape[4];
+      std::snprintf(escape, sizeof escape, "%%%02X", byte);
+      uri += escape;
+    }
   }
-  sqlite3_extended_result_codes(db, 1);
-  return db;
+  return uri + "?immutable=1";
+}
+
+sqlite3* Open(const std::filesystem::path& path, int flags) {
+  return OpenNamed(path.c_str(), path, flags);
+}
+
+sqlite3* OpenReadOnlyMedium(const std::filesystem::path& path) {
+  return OpenNamed(ReadOnlyMediumUri(path).c_str(), path, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 void Exec(sqlite3* db, const char* sql) {

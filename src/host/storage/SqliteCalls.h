@@ -19,8 +19,21 @@ std::string OneLine(std::string_view text);
 std::string Quoted(const std::filesystem::path& path);
 std::filesystem::path WithSuffix(std::filesystem::path path, std::string_view suffix);
 
+// Empty when the folder that holds `file` can be written; else why not, in the system's words.
+std::string WhyFolderUnwritable(const std::filesystem::path& file);
+// In a folder that cannot be written SQLite can make neither a log nor the index that readers of
+// a log share, and reading a file in WAL mode needs both. A file with no log beside it holds all
+// its rows, so it is read as from read-only media instead (immutable): nothing is locked and
+// nothing is made beside it. A file with a log is read as usual, which works while its index is
+// there too.
+bool ReadsAsReadOnlyMedium(const std::filesystem::path& path);
+// `path` as a URI filename for that reading; open it with SQLITE_OPEN_READONLY | SQLITE_OPEN_URI.
+std::string ReadOnlyMediumUri(const std::filesystem::path& path);
+
 // A connection with extended result codes; throws PreferencesError naming the file.
 sqlite3* Open(const std::filesystem::path& path, int flags);
+// Likewise, read as from read-only media.
+sqlite3* OpenReadOnlyMedium(const std::filesystem::path& path);
 // Throw PreferencesError with SQLite's message.
 void Exec(sqlite3* db, const char* sql);
 void Prepare(sqlite3* db, const char* sql, sqlite3_stmt** stmt);
