@@ -5,6 +5,8 @@
 #include <functional>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "support/FileText.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
+#include "support/UnwritableFolder.h"
 
 namespace rollway {
 namespace {
@@ -81,6 +84,13 @@ std::vector<std::string> ErrorLines(const std::string& log) {
   return errors;
 }
 
+std::set<fs::path> Listing(const fs::path& folder) {
+  std::set<fs::path> names;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) names.insert(entry.path());
+  return names;
+}
+
 bool AnyAside(const fs::path& data, const std::string& file) {
   for (const auto& entry : fs::directory_iterator(data)) {
     if (entry.path().filename().string().starts_with(file + ".unusable-")) return true;
@@ -100,6 +110,8 @@ struct ProgressCase {
   const char* line;   // a line its log holds
   Values kept;        // what the store holds afterwards, among other keys
   const char* aside;  // the file that is set aside, if any
+  // The data folder, made, cannot be written during the run (a read-only mount).
+  bool unwritable = false;
 };
 void PrintTo(const ProgressCase& test, std::ostream* out) { *out << test.name; }
 
@@ -186,6 +198,32 @@ const ProgressCase kProgress[] = {
      "ReportScore: true",
      {},
      LeaderboardStore::kFileName},
+    {"UnwritableDataFolder",
+     [](const fs::path&, const fs::path& data) {
+       WriteStore(data, {{"stars", 25}, {"score", 40}});
+       std::ostringstream problems;
+       ASSERT_TRUE(
+           LeaderboardStore(data / LeaderboardStore::kFileName, problems).Report("best", 40, 1));
+     },
+     {},
+     kPauseAfterPlay,
+     false,
+     "Preferences: cannot save to \"DATA/preferences.sqlite\" (cannot write its folder: ",
+     "Preferences loaded. stars = 25",
+     {{"stars", 25}, {"score", 40}, {"volume", -1}},
+     nullptr,
+     true},
+    // A first launch from read-only media.
+    {"UnwritableDataFolderWithoutAStore",
+     [](const fs::path&, const fs::path& data) { fs::create_directories(data); },
+     {},
+     kPauseAfterPlay,
+     false,
+     "Preferences: cannot save to \"DATA/preferences.sqlite\" (cannot write its folder: ",
+     "Preferences loaded. stars = 0",
+     {{"stars", -1}},
+     nullptr,
+     true},
 };
 
 class ProgressKeptTest : public ::testing::TestWithParam<ProgressCase> {};
@@ -207,8 +245,18 @@ TEST_P(ProgressKeptTest, PlaysOnWithOneErrorLineAtMostAndKeepsWhatCanBeRead) {
   }
   args.insert(args.end(), row.args.begin(), row.args.end());
   if (row.asPlayer) OwnAll(root);
+  std::optional<testing::UnwritableFolder> unwritable;
+  if (row.unwritable) {
+    unwritable.emplace(data);
+    if (!unwritable->Problem().empty()) GTEST_SKIP() << unwritable->Problem();
+  }
+  const std::set<fs::path> before = Listing(data);
 
   EXPECT_EQ(RunGame(args, row.asPlayer), 0);
+  if (row.unwritable) {
+    EXPECT_EQ(Listing(data), before) << "nothing made beside the stores";
+  }
+  unwritable.reset();
 
   const std::string log = testing::ReadFile(root / "log.txt");
   const std::vector<std::string> errors = ErrorLines(log);

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "support/SqlFile.h"
 #include "support/TempFolder.h"
+#include "support/UnwritableFolder.h"
 
 namespace rollway {
 namespace {
@@ -127,6 +128,34 @@ TEST_F(LeaderboardStoreTest, AFileFromTheFirstVersionIsOurs) {
   EXPECT_EQ(Scores(store.Top("main", 10)), (std::vector<std::int64_t>{30}));
   EXPECT_TRUE(store.Queue("main", 30)) << "the tables it lacks are made";
   EXPECT_TRUE(ErrorLines(*log_).empty());
+}
+
+// As from read-only media: the boards show what the file holds, every report fails, and nothing
+// is written or made, with no error line (the preferences' line says that nothing is saved).
+TEST_F(LeaderboardStoreTest, AFolderThatCannotBeWrittenShowsTheBoardsAndKeepsNoNewScore) {
+  { ASSERT_TRUE(LeaderboardStore(File(), problems_).Report("main", 30, 100)); }
+  const std::string stored = ReadBytes(File());
+  const std::filesystem::path missing = folder_.Path() / "never-made.sqlite";
+  {
+    const testing::UnwritableFolder unwritable(folder_.Path());
+    if (!unwritable.Problem().empty()) GTEST_SKIP() << unwritable.Problem();
+    LeaderboardStore store(File(), problems_);
+    EXPECT_EQ(Scores(store.Top("main", 10)), (std::vector<std::int64_t>{30}));
+    EXPECT_FALSE(store.Report("main", 45, 101));
+    EXPECT_FALSE(store.Queue("main", 45));
+    EXPECT_EQ(Scores(store.Top("main", 10)), (std::vector<std::int64_t>{30}));
+
+    LeaderboardStore none(missing, problems_);
+    EXPECT_FALSE(none.Usable());
+    EXPECT_TRUE(none.Top("main", 10).empty());
+  }
+  EXPECT_TRUE(ErrorLines(*log_).empty());
+  EXPECT_EQ(ReadBytes(File()), stored);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{LeaderboardStore::kFileName}));
 }
 
 // A file that SQLite refuses, or that holds anything we did not make, is kept whole under a new
