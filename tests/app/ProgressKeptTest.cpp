@@ -213,6 +213,21 @@ const ProgressCase kProgress[] = {
      {{"stars", 25}, {"score", 40}, {"volume", -1}},
      nullptr,
      true},
+    // Kept aside by the first launch that can.
+    {"UnwritableDataFolderWithAFlippedBit",
+     [](const fs::path&, const fs::path& data) {
+       WriteStore(data, {{"stars", 25}, {"score", 40}});
+       FlipBit(Prefs(data), 36);
+     },
+     {},
+     kPauseAfterPlay,
+     false,
+     "Preferences: cannot save to \"DATA/preferences.sqlite\" (it is not a usable database "
+     "(integrity check: *** in database main ***; ",
+     "Preferences loaded. stars = 25",
+     {{"stars", 25}, {"score", 40}},
+     nullptr,
+     true},
     // A first launch from read-only media.
     {"UnwritableDataFolderWithoutAStore",
      [](const fs::path&, const fs::path& data) { fs::create_directories(data); },
@@ -256,7 +271,6 @@ TEST_P(ProgressKeptTest, PlaysOnWithOneErrorLineAtMostAndKeepsWhatCanBeRead) {
   if (row.unwritable) {
     EXPECT_EQ(Listing(data), before) << "nothing made beside the stores";
   }
-  unwritable.reset();
 
   const std::string log = testing::ReadFile(root / "log.txt");
   const std::vector<std::string> errors = ErrorLines(log);
@@ -271,6 +285,7 @@ TEST_P(ProgressKeptTest, PlaysOnWithOneErrorLineAtMostAndKeepsWhatCanBeRead) {
     EXPECT_NE(errors[0].find(expected), std::string::npos) << errors[0];
   }
   EXPECT_NE(log.find(std::string("\n") + row.line + "\n"), std::string::npos) << log;
+  // Read as the game reads it, the folder still unwritable for those rows.
   const Values held = SqlitePreferences(Prefs(data)).Snapshot();
   for (const auto& [key, value] : row.kept) {
     EXPECT_EQ(held.contains(key) ? held.at(key) : -1, value) << key;

@@ -270,7 +270,8 @@ void PreferencesFile::OpenAndRead() {
     SetAside(unusable.reason);
   }
   checked_ = true;
-  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // None where an unusable file could not be set aside.
+  if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
 // SQLite's own verdict first (the file opens, its schema reads, it passes the integrity check),
@@ -347,6 +348,18 @@ void PreferencesFile::SetAside(const std::string& reason) {
   }
   Disconnect();
   Forget();
+  const std::string lostRows =
+      " and lost " + std::to_string(lost.size()) + (unread ? " (the rest could not be read)" : "");
+  if (readOnlyMedium_) {
+    // Nowhere to keep it aside or to write a new one: the game plays from the rows that pass,
+    // the file stays as it is for a launch that can set it aside, and the one line that says
+    // nothing is saved says why.
+    unusable_ = "it is not a usable database (" + reason +
+                ") and cannot be kept aside, as its folder cannot be written; read " +
+                std::to_string(carried.size()) + " rows from it" + lostRows;
+    read_ = std::move(carried);
+    return;
+  }
   fs::path fresh;
   if (!carried.empty()) {
     try {
@@ -368,8 +381,7 @@ void PreferencesFile::SetAside(const std::string& reason) {
   }
   Log::Error("Preferences: " + Quoted(path_) + " is not a usable database (" + reason +
              "); kept it aside as " + Quoted(aside) + "; carried " +
-             std::to_string(carried.size()) + " rows over into a new file and lost " +
-             std::to_string(lost.size()) + (unread ? " (the rest could not be read)" : ""));
+             std::to_string(carried.size()) + " rows over into a new file" + lostRows);
   Connect(kOpenFlags);
   if (!fresh.empty()) ReadValues();
 }
@@ -411,6 +423,7 @@ void PreferencesFile::BindRow(sqlite3_stmt* stmt, std::string_view key, std::int
 }
 
 void PreferencesFile::MakeWritable() {
+  if (!unusable_.empty()) throw PreferencesError(unusable_);
   try {
     if (readOnlyMedium_ || readAlone_ || db_ == nullptr || sqlite3_db_readonly(db_, "main") == 1) {
       // Read alone, as from read-only media, or read-only because the file could not be opened

@@ -97,6 +97,8 @@ class PreferencesFile {
   bool readAlone_ = false;
   // Its folder cannot be written: read as from read-only media, or not at all when missing.
   bool readOnlyMedium_ = false;
+  // Why a file that is not usable could not be set aside, so is never written in this run.
+  std::string unusable_;
 };
 
 }  // namespace rollway
