@@ -133,13 +133,17 @@ TEST_F(LeaderboardStoreTest, AFileFromTheFirstVersionIsOurs) {
 // As from read-only media: the boards show what the file holds, every report fails, and nothing
 // is written or made, with no error line (the preferences' line says that nothing is saved).
 TEST_F(LeaderboardStoreTest, AFolderThatCannotBeWrittenShowsTheBoardsAndKeepsNoNewScore) {
-  { ASSERT_TRUE(LeaderboardStore(File(), problems_).Report("main", 30, 100)); }
-  const std::string stored = ReadBytes(File());
-  const std::filesystem::path missing = folder_.Path() / "never-made.sqlite";
+  // Its name is no part of how SQLite is asked to open it.
+  const std::filesystem::path folder = folder_.Path() / "media ?mode=rwc#%41";
+  const std::filesystem::path file = folder / LeaderboardStore::kFileName;
+  std::filesystem::create_directory(folder);
+  { ASSERT_TRUE(LeaderboardStore(file, problems_).Report("main", 30, 100)); }
+  const std::string stored = ReadBytes(file);
+  const std::filesystem::path missing = folder / "never-made.sqlite";
   {
-    const testing::UnwritableFolder unwritable(folder_.Path());
+    const testing::UnwritableFolder unwritable(folder);
     if (!unwritable.Problem().empty()) GTEST_SKIP() << unwritable.Problem();
-    LeaderboardStore store(File(), problems_);
+    LeaderboardStore store(file, problems_);
     EXPECT_EQ(Scores(store.Top("main", 10)), (std::vector<std::int64_t>{30}));
     EXPECT_FALSE(store.Report("main", 45, 101));
     EXPECT_FALSE(store.Queue("main", 45));
@@ -150,9 +154,9 @@ TEST_F(LeaderboardStoreTest, AFolderThatCannotBeWrittenShowsTheBoardsAndKeepsNoN
     EXPECT_TRUE(none.Top("main", 10).empty());
   }
   EXPECT_TRUE(ErrorLines(*log_).empty());
-  EXPECT_EQ(ReadBytes(File()), stored);
+  EXPECT_EQ(ReadBytes(file), stored);
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     names.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(names, (std::vector<std::string>{LeaderboardStore::kFileName}));
