@@ -5,26 +5,29 @@
 #include "server/ApiError.h"
 #include "server/Keys.h"
 #include "server/Tokens.h"
+#include "server/redis/RedisScript.h"
 
 namespace rollway::server {
 namespace {
 
 // Writes a hash only where none is: KEYS[1]; ARGV field, value, ... Answers 1 when written.
-constexpr const char* kCreateScript = R"(
+const RedisScript& CreateScript() {
+  static const RedisScript script(R"(
 if redis.call('EXISTS', KEYS[1]) == 1 then return 0 end
 redis.call('HSET', KEYS[1], unpack(ARGV))
 return 1
-)";
+)");
+  return script;
+}
 
 constexpr std::string_view kBearer = "Bearer ";
 constexpr int kCreateAttempts = 4;
 
 // With --min-replica-acks, an account is no less safe than a report made with it.
 bool CreateRecord(RedisClient& redis, int replicaAcks, const std::string& key,
-                  std::initializer_list<std::string> fields) {
-  std::vector<std::string> command = {"EVAL", kCreateScript, "1", key};
-  command.insert(command.end(), fields);
-  const RedisReply reply = redis.Run(key, {command}, replicaAcks).front();
+                  const std::vector<std::string>& fields) {
+  const RedisReply reply =
+      redis.Run(key, {CreateScript().Command({key}, fields)}, replicaAcks).front();
   return reply.integer() == 1;
 }
 

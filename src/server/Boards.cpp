@@ -7,6 +7,7 @@
 #include "server/Keys.h"
 #include "server/ScoreOrder.h"
 #include "server/SpanPeriod.h"
+#include "server/redis/RedisScript.h"
 #include "server/redis/RedisUnavailable.h"
 
 namespace rollway::server {
@@ -19,7 +20,8 @@ constexpr int kKeptPeriods = 2;
 
 // KEYS[1] a board, KEYS[2] its hidden twin; ARGV[1] the player. Moves the player's score over,
 // with the board's expiry.
-constexpr const char* kHideScript = R"(
+const RedisScript& HideScript() {
+  static const RedisScript script(R"(
 local score = redis.call('ZSCORE', KEYS[1], ARGV[1])
 if not score then return 0 end
 local ttl = redis.call('PTTL', KEYS[1])
@@ -27,7 +29,9 @@ redis.call('ZADD', KEYS[2], 'GT', score, ARGV[1])
 redis.call('ZREM', KEYS[1], ARGV[1])
 if ttl > 0 then redis.call('PEXPIRE', KEYS[2], ttl) end
 return 1
-)";
+)");
+  return script;
+}
 
 const RedisReply& Checked(const RedisReply& reply) {
   if (reply.IsError()) {
@@ -80,7 +84,8 @@ protocol::ReportResult Boards::Report(std::string_view board, const SignedInPlay
     batch.commands.push_back({player.hidden ? "ZSCORE" : "ZREVRANK", target, id});
     if (span != Span::All) {
       const std::int64_t ttl = period.endSeconds + kKeptPeriods * period.lengthSeconds - now;
-      batch.commands.push_back({"EXPIRE", target, std::to_string(ttl)});
+      // Set once, by the report that made the set: the later ones leave nothing to propagate.
+      batch.commands.push_back({"EXPIRE", target, std::to_string(ttl), "NX"});
     }
   }
   const auto replies = redis_.RunBatches(batches, options_.minReplicaAcks);
@@ -207,7 +212,7 @@ bool Boards::Hide(std::string_view playerId) {
   std::vector<RedisBatch> moves;
   for (const std::string& key : KeptBoardKeys(NowSeconds())) {
     moves.push_back(
-        {key, {{"EVAL", kHideScript, "2", key, keys::HiddenBoard(key), std::string(playerId)}}});
+        {key, {HideScript().Command({key, keys::HiddenBoard(key)}, {std::string(playerId)})}});
   }
   for (const auto& replies : redis_.RunBatches(moves, options_.minReplicaAcks)) {
     Checked(replies.front());

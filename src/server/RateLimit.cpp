@@ -1,5 +1,6 @@
 #include "server/RateLimit.h"
 
+#include "server/redis/RedisScript.h"
 #include "server/redis/RedisUnavailable.h"
 
 namespace rollway::server {
@@ -7,7 +8,8 @@ namespace {
 
 // KEYS[1] the count, KEYS[2] the guard; ARGV now, interval (ms between events), burst.
 // Answers -1 without the guard, 0 when allowed, else the milliseconds to wait.
-constexpr const char* kScript = R"(
+const RedisScript& Script() {
+  static const RedisScript script(R"(
 if KEYS[2] and redis.call('EXISTS', KEYS[2]) == 0 then return -1 end
 local now = tonumber(ARGV[1])
 local interval = tonumber(ARGV[2])
@@ -18,20 +20,20 @@ local wait = due - (burst - 1) * interval - now
 if wait > 0 then return math.ceil(wait) end
 redis.call('SET', KEYS[1], tostring(due + interval), 'PX', math.max(1, math.ceil(due + interval - now)))
 return 0
-)";
+)");
+  return script;
+}
 
 }  // namespace
 
 std::vector<std::string> RateLimit::Command(const std::string& key, std::int64_t nowMs,
                                             const std::optional<std::string>& guardKey) const {
-  std::vector<std::string> command = {"EVAL", kScript, guardKey ? "2" : "1", key};
+  std::vector<std::string> keys = {key};
   if (guardKey) {
-    command.push_back(*guardKey);
+    keys.push_back(*guardKey);
   }
-  command.push_back(std::to_string(nowMs));
-  command.push_back(std::to_string(1000.0 / perSecond));
-  command.push_back(std::to_string(burst));
-  return command;
+  return Script().Command(
+      keys, {std::to_string(nowMs), std::to_string(1000.0 / perSecond), std::to_string(burst)});
 }
 
 std::optional<int> RateLimit::WaitSeconds(const RedisReply& reply) {

@@ -5,6 +5,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include "server/redis/RedisScript.h"
 #include "server/redis/RedisUnavailable.h"
 
 namespace rollway::server {
@@ -32,6 +33,18 @@ RedisConnection::RedisConnection(const RedisEndpoint& endpoint) {
 RedisConnection::~RedisConnection() { redisFree(context_); }
 
 void RedisConnection::Append(const std::vector<std::string>& command) {
+  AppendArgv(command);
+  const std::string& name = command.front();
+  if (name == "EVALSHA") {
+    scripts_.push_back({queuedCount_, command, lastWasAsking_});
+  } else if (name == "WAIT") {
+    wait_ = Queued{queuedCount_, command, false};
+  }
+  lastWasAsking_ = name == "ASKING";
+  ++queuedCount_;
+}
+
+void RedisConnection::AppendArgv(const std::vector<std::string>& command) {
   constexpr size_t kMaxArguments = 16;
   const char* arguments[kMaxArguments];
   size_t lengths[kMaxArguments];
@@ -65,6 +78,57 @@ void RedisConnection::Send() {
 }
 
 void RedisConnection::Read(size_t count, std::vector<RedisReply>& replies) {
+  const size_t first = replies.size();
+  const std::vector<Queued> scripts = std::move(scripts_);
+  scripts_.clear();
+  queuedCount_ = 0;
+  lastWasAsking_ = false;
+  ReadReplies(count, replies);
+  if (!scripts.empty()) {
+    RunUnloaded(scripts, replies, first);
+  }
+  wait_.reset();
+}
+
+void RedisConnection::RunUnloaded(const std::vector<Queued>& scripts,
+                                  std::vector<RedisReply>& replies, size_t first) {
+  std::vector<const Queued*> rerun;
+  size_t count = 0;
+  for (const Queued& script : scripts) {
+    const RedisReply& reply = replies.at(first + script.index);
+    const bool unloaded = reply.IsError() && reply.text().starts_with("NOSCRIPT");
+    const auto eval = unloaded ? RedisScript::AsEval(script.command) : std::nullopt;
+    if (!eval) {
+      continue;
+    }
+    if (script.afterAsking) {
+      AppendArgv({"ASKING"});
+      ++count;
+    }
+    AppendArgv(*eval);
+    ++count;
+    rerun.push_back(&script);
+  }
+  if (rerun.empty()) {
+    return;
+  }
+  if (wait_) {
+    AppendArgv(wait_->command);
+    ++count;
+  }
+  std::vector<RedisReply> again;
+  ReadReplies(count, again);
+  auto next = again.begin();
+  for (const Queued* script : rerun) {
+    next += script->afterAsking ? 1 : 0;
+    replies[first + script->index] = std::move(*next++);
+  }
+  if (wait_) {
+    replies.at(first + wait_->index) = std::move(again.back());
+  }
+}
+
+void RedisConnection::ReadReplies(size_t count, std::vector<RedisReply>& replies) {
   for (size_t i = 0; i < count; ++i) {
     void* raw = nullptr;
     if (redisGetReply(context_, &raw) != REDIS_OK || raw == nullptr) {
