@@ -6,6 +6,7 @@
 
 #include "server/redis/ClusterRedis.h"
 #include "server/redis/HashSlot.h"
+#include "server/redis/RedisScript.h"
 #include "server/redis/RedisUnavailable.h"
 #include "server/support/LocalRedisCluster.h"
 #include "server/support/NodeCommand.h"
@@ -88,21 +89,27 @@ TEST_F(ClusterRedisTest, FollowsASlotWhileItMigratesAndOnceItHasMoved) {
   redis_.Run("{m}", {{"SET", "{m}moved", "a"}, {"SET", "{m}stays", "b"}});
 
   // Halfway: one key is on the target already, the other still on the source, and a new key
-  // is made on the target. The map stays as it was.
+  // is made on the target. The map stays as it was. A script reading the moved key is asked of
+  // the target, which does not know it yet: it is sent again in full, after ASKING again.
+  const RedisScript read("return redis.call('GET', KEYS[1])");
   cluster_.BeginMigration(slot, from, to);
   ASSERT_EQ(NodeText(from, {"MIGRATE", "127.0.0.1", std::to_string(to), "{m}moved", "0", "5000"}),
             "OK");
-  auto batches = redis_.RunBatches(
-      {{"{m}",
-        {{"GET", "{m}moved"}, {"GET", "{m}stays"}, {"SET", "{m}new", "c"}, {"GET", "{m}new"}}},
-       {"{other}", {{"SET", "{other}k", "d"}}}});
+  auto batches = redis_.RunBatches({{"{m}",
+                                     {{"GET", "{m}moved"},
+                                      {"GET", "{m}stays"},
+                                      {"SET", "{m}new", "c"},
+                                      {"GET", "{m}new"},
+                                      read.Command({"{m}moved"}, {})}},
+                                    {"{other}", {{"SET", "{other}k", "d"}}}});
   ASSERT_EQ(batches.size(), 2u);
   const auto& replies = batches[0];
-  ASSERT_EQ(replies.size(), 4u);
+  ASSERT_EQ(replies.size(), 5u);
   EXPECT_EQ(replies[0].text(), "a");
   EXPECT_EQ(replies[1].text(), "b");
   EXPECT_EQ(replies[2].text(), "OK");
   EXPECT_EQ(replies[3].text(), "c");
+  EXPECT_EQ(replies[4].text(), "a");
   EXPECT_EQ(batches[1][0].text(), "OK");
 
   // Done: the source answers MOVED and the client learns the new map.
