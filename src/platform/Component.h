@@ -96,6 +96,7 @@ class Component {
   bool enabled_ = true;
   bool created_ = false;
   bool hadFirstFrame_ = false;
+  std::uint64_t order_ = 0;  // place in the scene's creation order
 };
 
 namespace detail {

@@ -85,6 +85,7 @@ void Scene::Watch(SceneWatcher* watcher) {
 }
 
 void Scene::Register(Component& component) {
+  component.order_ = ++lastOrder_;
   components_.push_back(&component);
   if (watcher_ != nullptr) watcher_->Joined(component);
   const std::uint8_t hooks = component.type_->hooks;
@@ -97,7 +98,15 @@ void Scene::Register(Component& component) {
     awaitingCreate_.push_back(&component);
     return;
   }
+  Create(component);
+}
+
+void Scene::Create(Component& component) {
   component.created_ = true;
+  // In the order of components_, which deferred creations do not always follow.
+  const auto at =
+      std::ranges::upper_bound(awaitingFirstFrame_, component.order_, {}, &Component::order_);
+  awaitingFirstFrame_.insert(at, &component);
   NoteLivenessChange();
   component.OnCreate();
 }
@@ -105,10 +114,7 @@ void Scene::Register(Component& component) {
 void Scene::RunCreationHooks(std::vector<Component*> components) {
   // A hook may create further components; those run theirs inside the creating call.
   for (Component* component : components) {
-    if (component->created_ || component->Object().IsDestroyed()) continue;
-    component->created_ = true;
-    NoteLivenessChange();
-    component->OnCreate();
+    if (!component->created_ && !component->Object().IsDestroyed()) Create(*component);
   }
 }
 
@@ -178,14 +184,18 @@ void Scene::RunFirstFrameHooks() {
   // in the hierarchy. Those made during this pass send the next frame through it again.
   if (livenessChanges_ == changesSeenByFirstFrames_) return;
   changesSeenByFirstFrames_ = livenessChanges_;
-  // Components created by a first-frame hook get theirs in the same pass, before their first
-  // frame hook.
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
-    if (!component->created_ || component->hadFirstFrame_ || !component->IsLive()) continue;
+  // In creation order. Components created by a first-frame hook get theirs in the same pass,
+  // before their first frame hook, unless they come before the point the pass has reached.
+  std::uint64_t reached = 0;
+  for (std::size_t i = 0; i < awaitingFirstFrame_.size(); ++i) {
+    Component* component = awaitingFirstFrame_[i];
+    if (component->order_ <= reached) continue;
+    reached = component->order_;
+    if (!component->IsLive()) continue;
     component->hadFirstFrame_ = true;
     if ((component->type_->hooks & kFirstFrameHook) != 0) component->OnFirstFrame();
   }
+  std::erase_if(awaitingFirstFrame_, [](const Component* c) { return c->hadFirstFrame_; });
 }
 
 void Scene::RunFrameHooks() {
@@ -277,17 +287,21 @@ void Scene::DestroyPending() {
   }
   ++componentChanges_;
   std::erase_if(awaitingCreate_, onFreedObject);
+  std::erase_if(awaitingFirstFrame_, onFreedObject);
   std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
   ++freeCount_;
 }
 
 void Scene::RunDestructionHooks(const std::vector<GameObject*>& objects) {
-  // Creation order, as the hooks of a scene load ran. `objects` is sorted.
+  // Creation order, as the hooks of a scene load ran.
+  std::vector<Component*> doomed;
+  for (const GameObject* object : objects) {
+    for (const auto& component : object->components_) doomed.push_back(component.get());
+  }
+  std::ranges::sort(doomed, {}, [](const Component* c) { return c->order_; });
   Scheduler* scheduler = services_.scheduler;
-  for (std::size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
-    if (!std::ranges::binary_search(objects, &component->Object())) continue;
+  for (Component* component : doomed) {
     if (component->created_) component->OnDestroy();
     if (scheduler != nullptr) scheduler->Forget(*component);
   }

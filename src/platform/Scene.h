@@ -87,6 +87,7 @@ class Scene {
   void Register(Component& component);
   GameObject& CopyTree(const GameObject& original, GameObject* parent);
   void RunCreationHooks(std::vector<Component*> components);
+  void Create(Component& component);
   void RunDestructionHooks(const std::vector<GameObject*>& objects);
   void DestroyPending();
   void ApplyOriginShift();
@@ -101,6 +102,7 @@ class Scene {
   std::uint64_t loadCount_ = 0;
   std::uint64_t freeCount_ = 0;
   std::uint64_t lastSerial_ = 0;
+  std::uint64_t lastOrder_ = 0;
   std::uint64_t componentChanges_ = 0;
   std::uint64_t livenessChanges_ = 0;
   std::uint64_t changesSeenByFirstFrames_ = ~std::uint64_t{0};
@@ -112,6 +114,8 @@ class Scene {
   std::vector<Component*> frameHooked_;
   std::vector<Component*> afterFrameHooked_;
   std::vector<Component*> awaitingCreate_;
+  // Created and still to have their first frame, so that a frame need not look at them all.
+  std::vector<Component*> awaitingFirstFrame_;
   std::vector<GameObject*> pendingDestroy_;
   struct DelayedDestroy {
     GameObject* object;

@@ -243,6 +243,30 @@ TEST_F(SceneTest, CopiesOfATemplateAreConfiguredAndCreatedInPlace) {
   EXPECT_EQ(GetScene().FindComponents<Configured>().size(), 2u) << "template and copy";
 }
 
+// A copy made while the scene is built is created at once, before what was built ahead of it;
+// first frames and destructions still go by the scene's order.
+TEST_F(SceneTest, FirstFramesAndDestructionsFollowTheScenesOrderNotTheOrderOfCreation) {
+  GameObject* copy = nullptr;
+  GetEngine().LoadScene([&](Scene& scene) {
+    Recorder(scene, "A");
+    GameObject& piece = scene.CreateTemplate("Piece");
+    scene.CreateObject("Copy", &piece).AddComponent<HookRecorder>().journal = &journal_;
+    copy = &scene.Instantiate(piece, {}, Quaternion::Identity(), nullptr);
+    Recorder(scene, "B");
+  });
+  EXPECT_EQ(journal_, (Journal{"Copy.OnCreate", "A.OnCreate", "B.OnCreate"}));
+  journal_.clear();
+  GetEngine().RunFrame(0.0f);
+  EXPECT_EQ(std::vector(journal_.begin(), journal_.begin() + 3),
+            (Journal{"A.OnFirstFrame", "Copy.OnFirstFrame", "B.OnFirstFrame"}));
+  journal_.clear();
+  GetScene().Destroy(*GetScene().Find("B"));
+  GetScene().Destroy(*copy);
+  GetScene().Destroy(*GetScene().Find("A"));
+  RunFrames(1);
+  EXPECT_EQ(journal_, (Journal{"A.OnDestroy", "Copy.OnDestroy", "B.OnDestroy"}));
+}
+
 // Hooks overridden higher up the class chain, or out of sight, are hooks all the same.
 class Stepper : public Component {
  public:

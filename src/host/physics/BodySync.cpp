@@ -54,10 +54,15 @@ void BodySync::Sync() {
   if (scene_.ComponentChanges() != candidatesVersion_) {
     // The objects with a collider, in the scene's order, which the bodies' ids follow.
     candidatesVersion_ = scene_.ComponentChanges();
-    candidates_.clear();
+    // Each slot keeps its lists' room: a spawn or a clean-up allocates nothing here.
+    candidateCount_ = 0;
     for (const auto& object : scene_.Objects()) {
-      Candidate candidate;
+      if (candidateCount_ == candidates_.size()) candidates_.emplace_back();
+      Candidate& candidate = candidates_[candidateCount_];
       candidate.object = object.get();
+      candidate.rigidBody = nullptr;
+      candidate.colliders.clear();
+      candidate.bodiesAt = ~std::uint64_t{0};
       for (const auto& component : object->Components()) {
         if (auto* collider = ComponentCast<Collider>(component.get())) {
           candidate.colliders.push_back(collider);
@@ -65,11 +70,11 @@ void BodySync::Sync() {
           candidate.rigidBody = ComponentCast<RigidBody>(component.get());
         }
       }
-      if (!candidate.colliders.empty()) candidates_.push_back(std::move(candidate));
+      if (!candidate.colliders.empty()) ++candidateCount_;
     }
   }
-  for (Candidate& candidate : candidates_) {
-    if (candidate.object->InPlay()) SyncObject(candidate);
+  for (std::size_t i = 0; i < candidateCount_; ++i) {
+    if (candidates_[i].object->InPlay()) SyncObject(candidates_[i]);
   }
   RemoveIf([this](const BulletBody& body) { return body.seen != syncCount_; });
 }

@@ -100,7 +100,9 @@ class BodySync {
   // The scene's count of freed objects when they were last forgotten.
   std::uint64_t seenFreeCount_ = 0;
   // Objects that have a collider, as of the scene's count of component changes below.
+  // The first `candidateCount_`; the slots after them are spare room, never read.
   std::vector<Candidate> candidates_;
+  std::size_t candidateCount_ = 0;
   std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
   bool warnedExtraColliders_ = false;
   std::uint64_t removals_ = 0;  // times bodies left the world
