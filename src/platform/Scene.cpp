@@ -103,11 +103,12 @@ void Scene::Register(Component& component) {
 
 void Scene::Create(Component& component) {
   component.created_ = true;
+  component.outOfPlayAt_ = ~std::uint64_t{0};
   // In the order of components_, which deferred creations do not always follow.
   const auto at =
       std::ranges::upper_bound(awaitingFirstFrame_, component.order_, {}, &Component::order_);
   awaitingFirstFrame_.insert(at, &component);
-  NoteLivenessChange();
+  ++creations_;
   component.OnCreate();
 }
 
@@ -182,8 +183,9 @@ void Scene::RunPhysicsStepHooks() {
 void Scene::RunFirstFrameHooks() {
   // Nothing can have come into play without a creation, an activation, an enabling or a move
   // in the hierarchy. Those made during this pass send the next frame through it again.
-  if (livenessChanges_ == changesSeenByFirstFrames_) return;
-  changesSeenByFirstFrames_ = livenessChanges_;
+  const std::uint64_t changes = livenessChanges_ + creations_;
+  if (changes == changesSeenByFirstFrames_) return;
+  changesSeenByFirstFrames_ = changes;
   // In creation order. Components created by a first-frame hook get theirs in the same pass,
   // before their first frame hook, unless they come before the point the pass has reached.
   std::uint64_t reached = 0;
@@ -191,7 +193,12 @@ void Scene::RunFirstFrameHooks() {
     Component* component = awaitingFirstFrame_[i];
     if (component->order_ <= reached) continue;
     reached = component->order_;
-    if (!component->IsLive()) continue;
+    // Out of play when last looked at, and nothing has changed what is in play since.
+    if (component->outOfPlayAt_ == livenessChanges_) continue;
+    if (!component->IsLive()) {
+      component->outOfPlayAt_ = livenessChanges_;
+      continue;
+    }
     component->hadFirstFrame_ = true;
     if ((component->type_->hooks & kFirstFrameHook) != 0) component->OnFirstFrame();
   }
@@ -275,33 +282,46 @@ void Scene::DestroyPending() {
       std::erase(object->parent_->children_, object);
     }
   }
-  const auto onFreedObject = [](Component* c) { return c->Object().destroyed_; };
+  // The lists below are in creation order, and what goes was mostly made late: each is
+  // compacted from the first component or object that goes, not walked whole.
+  const std::vector<Component*> freed = ComponentsInOrder(doomed);
   if (watcher_ != nullptr) {
-    for (Component* component : components_) {
-      if (onFreedObject(component)) watcher_->Leaving(*component);
-    }
+    for (Component* component : freed) watcher_->Leaving(*component);
   }
-  std::erase_if(components_, onFreedObject);
-  for (auto* hooked : {&stepHooked_, &frameHooked_, &afterFrameHooked_}) {
-    std::erase_if(*hooked, onFreedObject);
+  const auto onFreedObject = [](const Component* c) { return c->Object().destroyed_; };
+  if (!freed.empty()) {
+    const std::uint64_t first = freed.front()->order_;
+    for (auto* list :
+         {&components_, &stepHooked_, &frameHooked_, &afterFrameHooked_, &awaitingFirstFrame_}) {
+      const auto from = std::ranges::lower_bound(*list, first, {}, &Component::order_);
+      list->erase(std::remove_if(from, list->end(), onFreedObject), list->end());
+    }
   }
   ++componentChanges_;
   std::erase_if(awaitingCreate_, onFreedObject);
-  std::erase_if(awaitingFirstFrame_, onFreedObject);
   std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; });
+  const std::uint64_t firstObject =
+      std::ranges::min(doomed, {}, [](const GameObject* o) { return o->serial_; })->serial_;
+  const auto from =
+      std::ranges::lower_bound(objects_, firstObject, {}, [](const auto& o) { return o->serial_; });
+  objects_.erase(std::remove_if(from, objects_.end(), [](const auto& o) { return o->destroyed_; }),
+                 objects_.end());
   ++freeCount_;
+}
+
+std::vector<Component*> Scene::ComponentsInOrder(const std::vector<GameObject*>& objects) {
+  std::vector<Component*> components;
+  for (const GameObject* object : objects) {
+    for (const auto& component : object->components_) components.push_back(component.get());
+  }
+  std::ranges::sort(components, {}, &Component::order_);
+  return components;
 }
 
 void Scene::RunDestructionHooks(const std::vector<GameObject*>& objects) {
   // Creation order, as the hooks of a scene load ran.
-  std::vector<Component*> doomed;
-  for (const GameObject* object : objects) {
-    for (const auto& component : object->components_) doomed.push_back(component.get());
-  }
-  std::ranges::sort(doomed, {}, [](const Component* c) { return c->order_; });
   Scheduler* scheduler = services_.scheduler;
-  for (Component* component : doomed) {
+  for (Component* component : ComponentsInOrder(objects)) {
     if (component->created_) component->OnDestroy();
     if (scheduler != nullptr) scheduler->Forget(*component);
   }

@@ -89,6 +89,7 @@ class Scene {
   void RunCreationHooks(std::vector<Component*> components);
   void Create(Component& component);
   void RunDestructionHooks(const std::vector<GameObject*>& objects);
+  static std::vector<Component*> ComponentsInOrder(const std::vector<GameObject*>& objects);
   void DestroyPending();
   void ApplyOriginShift();
   template <class Hook>
@@ -104,7 +105,8 @@ class Scene {
   std::uint64_t lastSerial_ = 0;
   std::uint64_t lastOrder_ = 0;
   std::uint64_t componentChanges_ = 0;
-  std::uint64_t livenessChanges_ = 0;
+  std::uint64_t livenessChanges_ = 0;  // activations, enablings and moves in the hierarchy
+  std::uint64_t creations_ = 0;
   std::uint64_t changesSeenByFirstFrames_ = ~std::uint64_t{0};
   Vector3 pendingShift_;
   std::vector<std::unique_ptr<GameObject>> objects_;

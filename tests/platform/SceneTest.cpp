@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/Scene.h"
@@ -186,6 +188,30 @@ TEST_F(SceneTest, DisabledComponentsAndInactiveObjectsGetNoFrameHooks) {
   RunFrames(1);
   EXPECT_EQ(journal_, (Journal{"Disabled.OnPhysicsStep", "Moved.OnFirstFrame", "Disabled.OnFrame",
                                "Moved.OnFrame", "Disabled.OnAfterFrame", "Moved.OnAfterFrame"}));
+}
+
+// Brings its target into play on its first frame.
+class Activator : public Component {
+ public:
+  GameObject* target = nullptr;
+  void OnFirstFrame() override { target->SetActive(true); }
+};
+
+TEST_F(SceneTest, WhatWasOutOfPlayComesIntoPlayWhateverWasCreatedMeanwhile) {
+  GameObject* hidden = nullptr;
+  GetEngine().LoadScene([&](Scene& scene) {
+    hidden = &scene.CreateObject("Hidden");
+    hidden->SetActive(false);
+    Recorder(scene, "Child").Object().SetParent(hidden);
+  });
+  RunFrames(1);
+  Recorder(GetScene(), "Spawned");
+  RunFrames(1);
+  journal_.clear();
+  GetScene().CreateObject("Activator").AddComponent<Activator>().target = hidden;
+  RunFrames(2);
+  EXPECT_EQ(std::ranges::count(journal_, "Child.OnFirstFrame"), 1);
+  EXPECT_EQ(std::ranges::count(journal_, "Child.OnFrame"), 1) << "from the frame after";
 }
 
 TEST_F(SceneTest, FindsChildrenAndComponentsByKind) {
