@@ -97,8 +97,6 @@ class Component {
   bool created_ = false;
   bool hadFirstFrame_ = false;
   std::uint64_t order_ = 0;  // place in the scene's creation order
-  // The scene's count of changes to what is in play when it was last seen out of play.
-  std::uint64_t outOfPlayAt_ = ~std::uint64_t{0};
 };
 
 namespace detail {

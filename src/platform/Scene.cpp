@@ -103,11 +103,10 @@ void Scene::Register(Component& component) {
 
 void Scene::Create(Component& component) {
   component.created_ = true;
-  component.outOfPlayAt_ = ~std::uint64_t{0};
   // In the order of components_, which deferred creations do not always follow.
-  const auto at =
-      std::ranges::upper_bound(awaitingFirstFrame_, component.order_, {}, &Component::order_);
-  awaitingFirstFrame_.insert(at, &component);
+  const auto at = std::ranges::upper_bound(awaitingFirstFrame_, component.order_, {},
+                                           &AwaitingFirstFrame::order);
+  awaitingFirstFrame_.insert(at, {component.order_, ~std::uint64_t{0}, &component});
   ++creations_;
   component.OnCreate();
 }
@@ -190,19 +189,21 @@ void Scene::RunFirstFrameHooks() {
   // before their first frame hook, unless they come before the point the pass has reached.
   std::uint64_t reached = 0;
   for (std::size_t i = 0; i < awaitingFirstFrame_.size(); ++i) {
-    Component* component = awaitingFirstFrame_[i];
-    if (component->order_ <= reached) continue;
-    reached = component->order_;
+    AwaitingFirstFrame& awaiting = awaitingFirstFrame_[i];
+    if (awaiting.order <= reached) continue;
+    reached = awaiting.order;
     // Out of play when last looked at, and nothing has changed what is in play since.
-    if (component->outOfPlayAt_ == livenessChanges_) continue;
+    if (awaiting.outOfPlayAt == livenessChanges_) continue;
+    Component* component = awaiting.component;
     if (!component->IsLive()) {
-      component->outOfPlayAt_ = livenessChanges_;
+      awaiting.outOfPlayAt = livenessChanges_;
       continue;
     }
+    awaiting.component = nullptr;  // done; the hook may add to the list and move `awaiting`
     component->hadFirstFrame_ = true;
     if ((component->type_->hooks & kFirstFrameHook) != 0) component->OnFirstFrame();
   }
-  std::erase_if(awaitingFirstFrame_, [](const Component* c) { return c->hadFirstFrame_; });
+  std::erase_if(awaitingFirstFrame_, [](const AwaitingFirstFrame& a) { return !a.component; });
 }
 
 void Scene::RunFrameHooks() {
@@ -291,11 +292,17 @@ void Scene::DestroyPending() {
   const auto onFreedObject = [](const Component* c) { return c->Object().destroyed_; };
   if (!freed.empty()) {
     const std::uint64_t first = freed.front()->order_;
-    for (auto* list :
-         {&components_, &stepHooked_, &frameHooked_, &afterFrameHooked_, &awaitingFirstFrame_}) {
+    for (auto* list : {&components_, &stepHooked_, &frameHooked_, &afterFrameHooked_}) {
       const auto from = std::ranges::lower_bound(*list, first, {}, &Component::order_);
       list->erase(std::remove_if(from, list->end(), onFreedObject), list->end());
     }
+    const auto from =
+        std::ranges::lower_bound(awaitingFirstFrame_, first, {}, &AwaitingFirstFrame::order);
+    awaitingFirstFrame_.erase(std::remove_if(from, awaitingFirstFrame_.end(),
+                                             [&](const AwaitingFirstFrame& a) {
+                                               return a.component && onFreedObject(a.component);
+                                             }),
+                              awaitingFirstFrame_.end());
   }
   ++componentChanges_;
   std::erase_if(awaitingCreate_, onFreedObject);

@@ -116,8 +116,14 @@ class Scene {
   std::vector<Component*> frameHooked_;
   std::vector<Component*> afterFrameHooked_;
   std::vector<Component*> awaitingCreate_;
-  // Created and still to have their first frame, so that a frame need not look at them all.
-  std::vector<Component*> awaitingFirstFrame_;
+  // Created and still to have their first frame, in creation order, so that a frame need not
+  // look at them all; with the count of changes to what is in play when last seen out of it.
+  struct AwaitingFirstFrame {
+    std::uint64_t order;
+    std::uint64_t outOfPlayAt;
+    Component* component;
+  };
+  std::vector<AwaitingFirstFrame> awaitingFirstFrame_;
   std::vector<GameObject*> pendingDestroy_;
   struct DelayedDestroy {
     GameObject* object;

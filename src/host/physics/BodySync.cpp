@@ -369,20 +369,24 @@ BulletBody* BodySync::Join(RigidBody& rigidBody) {
 }
 
 void BodySync::RemoveIf(const std::function<bool(const BulletBody&)>& leaves) {
-  bool any = false;
-  for (const auto& body : bodies_) {
-    if (!leaves(*body)) continue;
-    any = true;
+  // One pass, each body asked once: the question may cost a search.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    const BulletBody& body = *bodies_[i];
+    if (!leaves(body)) {
+      if (kept != i) bodies_[kept] = std::move(bodies_[i]);
+      ++kept;
+      continue;
+    }
     // Only the pointers' values are used: the objects may be freed already.
-    world_.removeRigidBody(body->rigid.get());
-    byCollider_.erase(body->collider);
-    if (body->rigidBody != nullptr) byRigidBody_.erase(body->rigidBody);
-    leaves_(body->id);
+    world_.removeRigidBody(body.rigid.get());
+    byCollider_.erase(body.collider);
+    if (body.rigidBody != nullptr) byRigidBody_.erase(body.rigidBody);
+    leaves_(body.id);
   }
-  if (any) {
-    ++removals_;
-    std::erase_if(bodies_, [&](const std::unique_ptr<BulletBody>& body) { return leaves(*body); });
-  }
+  if (kept == bodies_.size()) return;
+  ++removals_;
+  bodies_.resize(kept);
 }
 
 void BodySync::ForgetFreedObjects() {
