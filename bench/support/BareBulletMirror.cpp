@@ -93,10 +93,11 @@ void BareBulletMirror::Follow() {
                        !(body.getWorldTransform().getBasis() == place.getBasis());
     twin.still = body.isStaticOrKinematicObject() && !moved && !made;
     if (body.isStaticOrKinematicObject()) {
+      // The game re-boxes a fixed body it has just placed, new ones included.
+      if (body.isStaticObject() && (moved || made)) reboxes_.push_back(&body);
       if (!moved) continue;
       body.setWorldTransform(place);
       body.setInterpolationWorldTransform(place);
-      if (body.isStaticObject()) reboxes_.push_back(&body);
       continue;
     }
     if (moved) body.setCenterOfMassTransform(place);
