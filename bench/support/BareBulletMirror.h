@@ -27,8 +27,8 @@ class BareBulletMirror {
 
   // Adds, removes and moves bodies to match the source as it is now.
   void Follow();
-  // Bodies added to and removed from the world, the fixed ones that moved re-boxed, then `steps`
-  // fixed steps of `dt`; the wall time that took, in microseconds.
+  // Bodies added to and removed from the world, the fixed ones that are new or moved re-boxed,
+  // then `steps` fixed steps of `dt`; the wall time that took, in microseconds.
   double Step(float dt, int steps);
   std::uint64_t SearchedPairs() const { return dispatcher_.SearchedPairs(); }
 
