@@ -94,9 +94,11 @@ class GameWindow {
   GameWindow(const std::filesystem::path& dataDir, bool showFps, FrameLog* frameLog,
              const std::optional<std::string>& server, std::ostream& notes, std::ostream* debug)
       : placementFile_(dataDir / kWindowPlacementFileName),
+        notes_(notes),
         showFps_(showFps),
         frameLog_(frameLog),
         window_(OpenAs(WindowPlacement::Load(placementFile_))),
+        soundLibrary_(LoadSoundLibrary),
         engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                 std::make_unique<LocalServices>(dataDir, LocalServiceOptions{.debug = debug},
                                                 Online(server)),
@@ -157,6 +159,11 @@ class GameWindow {
   void AfterFirstShownFrame() {
     if (shownOnce_) return;
     shownOnce_ = true;
+    // Gamepads plugged in already are announced as they would be when plugged in. Without
+    // controller support the keyboard, mouse and touch still play.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+      notes_ << "rollway: no gamepads: " << SDL_GetError() << '\n';
+    }
     if (sounding_) ambientMaking_.emplace(GameSoundClips().ambient);
     for (void (*make)() : SceneZeroLaterAssetMakers()) laterAssets_.emplace_back(make);
   }
@@ -210,9 +217,13 @@ class GameWindow {
   }
 
   std::filesystem::path placementFile_;
+  std::ostream& notes_;
   bool showFps_;
   FrameLog* frameLog_;
   SdlGlWindow window_;
+  // Loaded while the game is set up, and not beside the window's opening, which loads the GL
+  // driver and would wait for it.
+  std::jthread soundLibrary_;
   Engine engine_;
   WindowPlay play_;
   ScreenshotNames screenshotNames_;
@@ -262,10 +273,6 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     errors << "rollway: cannot start SDL: " << SDL_GetError() << '\n';
     return 1;
-  }
-  // Without controller support the keyboard, mouse and touch still play.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    errors << "rollway: no gamepads: " << SDL_GetError() << '\n';
   }
   // SDL makes SIGINT and SIGTERM a quit; a closed terminal's SIGHUP is one too.
   const StopSignals hangUp({SIGHUP});

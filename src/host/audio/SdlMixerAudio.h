@@ -11,6 +11,8 @@ struct Mix_Chunk;
 
 namespace rollway {
 
+struct MixerLibrary;
+
 // Plays through the sound device with SDL2_mixer. Every voice, music included, is a chunk on a
 // mixer channel: the master volume scales channels only, not the mixer's music stream. The mixer
 // is process-wide, so one of these is open at a time.
@@ -42,11 +44,12 @@ class SdlMixerAudio final : public AudioSystem {
     Mix_Chunk* chunk = nullptr;
   };
 
-  SdlMixerAudio() = default;
+  explicit SdlMixerAudio(const MixerLibrary& mixer) : mixer_(mixer) {}
   Mix_Chunk* ChunkOf(const AudioClipPtr& clip);
   // The channel that still plays (or holds paused) the voice, or -1.
   int ChannelOf(Voice voice) const;
 
+  const MixerLibrary& mixer_;
   float masterVolume_ = 1.0f;
   Voice nextVoice_ = kNoVoice + 1;
   std::vector<Voice> channelVoices_ = std::vector<Voice>(kChannels, kNoVoice);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/audio/MixerLibrary.h"
 #include "host/audio/SdlMixerAudio.h"
 #ifndef __EMSCRIPTEN__
 #include "host/audio/AlsaMessages.h"
@@ -23,5 +24,7 @@ bool UseSoundDevice(Engine& engine, std::ostream& notes) {
   engine.SetAudio(std::move(device));
   return true;
 }
+
+void LoadSoundLibrary() { MixerLibrary::Get(); }
 
 }  // namespace rollway

@@ -10,15 +10,15 @@ GlesRenderer::GlesRenderer(bool gles) : world_(gles, textures_), ui_(gles, textu
   glCullFace(GL_BACK);
 }
 
-namespace {
-
-void ClearBound(Color background) {
+void GlesRenderer::ClearBound(Color background) const {
+  // Under a scissor the driver would clear by drawing, with shaders of its own to compile that no
+  // frame shown uses: the compiling render clears whole, as they do.
+  if (compiling_) glDisable(GL_SCISSOR_TEST);
   glClearColor(background.r, background.g, background.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (compiling_) glEnable(GL_SCISSOR_TEST);
 }
-
-}  // namespace
 
 void GlesRenderer::Clear(Color background, const Screen& screen) {
   glViewport(0, 0, static_cast<GLsizei>(screen.width), static_cast<GLsizei>(screen.height));
@@ -33,7 +33,9 @@ void GlesRenderer::Prepare(const Scene& scene, const Screen& screen) {
   // to rasterise.
   glEnable(GL_SCISSOR_TEST);
   glScissor(0, 0, 1, 1);
+  compiling_ = true;
   Render(scene, screen);
+  compiling_ = false;
   glDisable(GL_SCISSOR_TEST);
   compiled_ = true;
 }

@@ -41,8 +41,11 @@ class GlesRenderer {
   UiRenderer ui_;
   RenderStats stats_;
   GlScaledTarget scaledWorld_;
+  void ClearBound(Color background) const;
+
   float worldScale_ = 1.0f;
   bool compiled_ = false;
+  bool compiling_ = false;  // within the render that Prepare makes to compile the shaders
 };
 
 }  // namespace rollway

@@ -1,10 +1,10 @@
 #include "host/services/CurlHttpClient.h"
 
 #include <memory>
-
-#include <curl/curl.h>
+#include <optional>
 
 #include "host/engine/CompletionQueue.h"
+#include "host/services/CurlLibrary.h"
 
 namespace rollway {
 namespace {
@@ -14,58 +14,64 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* body)
   return size * count;
 }
 
-using Handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-using Headers = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
+struct HandleCleanup {
+  const CurlLibrary* curl;
+  void operator()(CURL* handle) const { curl->easyCleanup(handle); }
+};
+struct HeadersCleanup {
+  const CurlLibrary& curl;
+  void operator()(curl_slist* list) const { curl.slistFreeAll(list); }
+};
+using Handle = std::unique_ptr<CURL, HandleCleanup>;
+using Headers = std::unique_ptr<curl_slist, HeadersCleanup>;
 
 // Asked now and then during a transfer; non-zero ends it.
 int KeepGoing(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
 
-HttpResponse Perform(CURL* curl, const HttpRequest& request, std::atomic<bool>& stopping) {
+HttpResponse Perform(const CurlLibrary& library, CURL* curl, const HttpRequest& request,
+                     std::atomic<bool>& stopping) {
   HttpResponse response;
-  curl_slist* list = curl_slist_append(nullptr, "Accept: application/json");
-  if (!request.body.empty()) list = curl_slist_append(list, "Content-Type: application/json");
+  curl_slist* list = library.slistAppend(nullptr, "Accept: application/json");
+  if (!request.body.empty()) list = library.slistAppend(list, "Content-Type: application/json");
   if (!request.token.empty()) {
-    list = curl_slist_append(list, ("Authorization: Bearer " + request.token).c_str());
+    list = library.slistAppend(list, ("Authorization: Bearer " + request.token).c_str());
   }
-  const Headers headers(list, curl_slist_free_all);
+  const Headers headers(list, HeadersCleanup{library});
   char problem[CURL_ERROR_SIZE] = "";
-  curl_easy_reset(curl);
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+  library.easyReset(curl);
+  library.easySetopt(curl, CURLOPT_URL, request.url.c_str());
+  library.easySetopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   if (request.method == "POST") {
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
+    library.easySetopt(curl, CURLOPT_POSTFIELDS, request.body.c_str());
+    library.easySetopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
   }
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, problem);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, CurlHttpClient::kConnectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, CurlHttpClient::kTotalTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_TCP_NODELAY, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, KeepGoing);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping);
-  const CURLcode result = curl_easy_perform(curl);
+  library.easySetopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  library.easySetopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  library.easySetopt(curl, CURLOPT_WRITEDATA, &response.body);
+  library.easySetopt(curl, CURLOPT_ERRORBUFFER, problem);
+  library.easySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, CurlHttpClient::kConnectTimeoutMs);
+  library.easySetopt(curl, CURLOPT_TIMEOUT_MS, CurlHttpClient::kTotalTimeoutMs);
+  library.easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+  library.easySetopt(curl, CURLOPT_TCP_NODELAY, 1L);
+  library.easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  library.easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  library.easySetopt(curl, CURLOPT_XFERINFOFUNCTION, KeepGoing);
+  library.easySetopt(curl, CURLOPT_XFERINFODATA, &stopping);
+  const CURLcode result = library.easyPerform(curl);
   if (result != CURLE_OK) {
     response.body.clear();
-    response.error = *problem != '\0' ? problem : curl_easy_strerror(result);
+    response.error = *problem != '\0' ? problem : library.easyStrerror(result);
     return response;
   }
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  library.easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
   return response;
 }
 
 }  // namespace
 
 CurlHttpClient::CurlHttpClient(CompletionQueue& completions) : completions_(completions) {
-  // Once per process, before any thread of ours uses the library.
-  static const CURLcode started = curl_global_init(CURL_GLOBAL_DEFAULT);
-  (void)started;
   worker_ = std::thread([this] { Work(); });
 }
 
@@ -93,8 +99,10 @@ void CurlHttpClient::Settle() {
 }
 
 void CurlHttpClient::Work() {
-  // One handle for the thread's life keeps the connection to the server open between requests.
-  const Handle curl(curl_easy_init(), curl_easy_cleanup);
+  // Made for the first request, so that a game that never goes online never loads libcurl; then
+  // one handle for the thread's life keeps the connection to the server open between requests.
+  const CurlLibrary* library = nullptr;
+  std::optional<Handle> curl;
   std::unique_lock lock(mutex_);
   while (true) {
     changed_.wait(lock, [this] { return stopping_ || !waiting_.empty(); });
@@ -103,9 +111,13 @@ void CurlHttpClient::Work() {
     waiting_.pop_front();
     busy_ = true;
     lock.unlock();
+    if (!curl) {
+      library = CurlLibrary::Get();
+      curl.emplace(library != nullptr ? library->easyInit() : nullptr, HandleCleanup{library});
+    }
     HttpResponse response;
-    if (curl) {
-      response = Perform(curl.get(), request, stopping_);
+    if (*curl) {
+      response = Perform(*library, curl->get(), request, stopping_);
     } else {
       response.error = "the HTTP library could not start";
     }
