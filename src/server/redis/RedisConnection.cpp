@@ -1,5 +1,7 @@
 #include "server/redis/RedisConnection.h"
 
+#include <charconv>
+
 #include <hiredis.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -45,30 +47,36 @@ void RedisConnection::Append(const std::vector<std::string>& command) {
 }
 
 void RedisConnection::AppendArgv(const std::vector<std::string>& command) {
-  constexpr size_t kMaxArguments = 16;
-  const char* arguments[kMaxArguments];
-  size_t lengths[kMaxArguments];
-  std::vector<const char*> longArguments;
-  std::vector<size_t> longLengths;
-  const char** argv = arguments;
-  size_t* argvLengths = lengths;
-  if (command.size() > kMaxArguments) {
-    longArguments.resize(command.size());
-    longLengths.resize(command.size());
-    argv = longArguments.data();
-    argvLengths = longLengths.data();
+  // Written out here in one buffer, handed to hiredis once a pipeline: its own formatting makes
+  // and frees a buffer for every command.
+  const auto addLine = [this](char kind, size_t number) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    unsent_ += kind;
+    unsent_.append(digits, end);
+    unsent_ += "\r\n";
+  };
+  addLine('*', command.size());
+  for (const std::string& argument : command) {
+    addLine('$', argument.size());
+    unsent_ += argument;
+    unsent_ += "\r\n";
   }
-  for (size_t i = 0; i < command.size(); ++i) {
-    argv[i] = command[i].data();
-    argvLengths[i] = command[i].size();
+}
+
+void RedisConnection::Flush() {
+  if (unsent_.empty()) {
+    return;
   }
-  if (redisAppendCommandArgv(context_, static_cast<int>(command.size()), argv, argvLengths) !=
-      REDIS_OK) {
+  const int appended = redisAppendFormattedCommand(context_, unsent_.data(), unsent_.size());
+  unsent_.clear();
+  if (appended != REDIS_OK) {
     throw RedisUnavailable(std::string("redis: ") + context_->errstr);
   }
 }
 
 void RedisConnection::Send() {
+  Flush();
   int done = 0;
   while (done == 0) {
     if (redisBufferWrite(context_, &done) != REDIS_OK) {
@@ -129,6 +137,7 @@ void RedisConnection::RunUnloaded(const std::vector<Queued>& scripts,
 }
 
 void RedisConnection::ReadReplies(size_t count, std::vector<RedisReply>& replies) {
+  Flush();
   for (size_t i = 0; i < count; ++i) {
     void* raw = nullptr;
     if (redisGetReply(context_, &raw) != REDIS_OK || raw == nullptr) {

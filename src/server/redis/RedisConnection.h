@@ -41,6 +41,8 @@ class RedisConnection {
   };
 
   void AppendArgv(const std::vector<std::string>& command);
+  // Hands what AppendArgv wrote to hiredis.
+  void Flush();
   void ReadReplies(size_t count, std::vector<RedisReply>& replies);
   // Runs the NOSCRIPT-answered scripts among `queued` again; `replies` from `first` hold the
   // pipeline's answers.
@@ -48,6 +50,7 @@ class RedisConnection {
                    size_t first);
 
   redisContext* context_ = nullptr;
+  std::string unsent_;
   size_t queuedCount_ = 0;
   bool lastWasAsking_ = false;
   std::vector<Queued> scripts_;
