@@ -85,7 +85,7 @@ Quaternion GameObject::Rotation() const {
 }
 
 void GameObject::SetRotation(Quaternion rotation) {
-  NotePoseChange();
+  NoteTurn();
   localRotation_ = parent_ == nullptr ? rotation : parent_->Rotation().Inverse() * rotation;
 }
 
@@ -100,6 +100,13 @@ std::uint64_t GameObject::PoseStamp() const {
   return stamp;
 }
 
+std::uint64_t GameObject::PlaceStamp() const {
+  std::uint64_t stamp = placeStamp_;
+  for (const GameObject* o = parent_; o != nullptr; o = o->parent_)
+    stamp = std::max(stamp, o->poseStamp_);
+  return stamp;
+}
+
 GameObject::Pose GameObject::WorldPose() const {
   if (parent_ == nullptr) return {localPosition_, localRotation_, localScale_};
   const Pose up = parent_->WorldPose();
@@ -109,7 +116,7 @@ GameObject::Pose GameObject::WorldPose() const {
 }
 
 void GameObject::RotateLocal(Vector3 axis, float degrees) {
-  NotePoseChange();
+  NoteTurn();
   localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis);
 }
 

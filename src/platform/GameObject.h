@@ -52,7 +52,7 @@ class GameObject {
   Quaternion LocalRotation() const { return localRotation_; }
   void SetLocalRotation(Quaternion rotation) {
     localRotation_ = rotation;
-    NotePoseChange();
+    NoteTurn();
   }
   Vector3 LocalScale() const { return localScale_; }
   void SetLocalScale(Vector3 scale) {
@@ -81,6 +81,8 @@ class GameObject {
   // Rises with every change to the transform or the parent of this object or of any of its
   // parents, and only then (a process-wide count): an unchanged stamp is an unchanged pose.
   std::uint64_t PoseStamp() const;
+  // The same, blind to this object's own turns, which neither move it nor change its scale.
+  std::uint64_t PlaceStamp() const;
   // Unique in its scene and ascending in the order the objects were made.
   std::uint64_t Serial() const { return serial_; }
 
@@ -99,7 +101,8 @@ class GameObject {
  private:
   friend class Scene;
   Component& Attach(std::unique_ptr<Component> component, const ComponentType& type);
-  void NotePoseChange() { poseStamp_ = ++poseClock_; }
+  void NotePoseChange() { placeStamp_ = poseStamp_ = ++poseClock_; }
+  void NoteTurn() { poseStamp_ = ++poseClock_; }
 
   static inline std::uint64_t poseClock_ = 0;
 
@@ -117,6 +120,7 @@ class GameObject {
   Quaternion localRotation_;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   std::uint64_t poseStamp_ = 0;
+  std::uint64_t placeStamp_ = 0;  // poseStamp_ but for the object's own turns
   std::vector<std::unique_ptr<Component>> components_;
 };
 

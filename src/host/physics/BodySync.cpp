@@ -244,11 +244,17 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
 }
 
 bool BodySync::Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind) {
-  return body.rigid != nullptr && kind != BodyKind::Dynamic && kind == body.kind &&
-         collider.Object().PoseStamp() == body.poseStamp && collider.shape == body.shapeType &&
-         collider.size == body.size && collider.radius == body.radius &&
-         collider.center == body.center && collider.isTrigger == body.trigger &&
-         collider.keepsWorldAxes == body.keepsWorldAxes &&
+  const GameObject& object = collider.Object();
+  // A sphere about its object's centre stays as it was however the object turns (a spinning
+  // star): only a move or a new scale, of the object or a parent, is a change.
+  const bool turnsDoNotCount =
+      collider.shape == ColliderShape::Sphere && collider.center == Vector3::Zero();
+  const bool posed = object.PoseStamp() == body.poseStamp ||
+                     (turnsDoNotCount && object.PlaceStamp() <= body.poseStamp);
+  return body.rigid != nullptr && kind != BodyKind::Dynamic && kind == body.kind && posed &&
+         collider.shape == body.shapeType && collider.size == body.size &&
+         collider.radius == body.radius && collider.center == body.center &&
+         collider.isTrigger == body.trigger && collider.keepsWorldAxes == body.keepsWorldAxes &&
          collider.friction == body.rigid->getFriction() &&
          collider.restitution == body.rigid->getRestitution();
 }

@@ -389,6 +389,12 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScale
        {0.0f, 0.5f, 0.0f},
        45.0f,
        true},
+      {"centred sphere, child of a scaled parent",
+       ColliderShape::Sphere,
+       {1.0f, 1.0f, 1.0f},
+       {},
+       0.0f,
+       true},
   };
   const auto expectMatch = [this](const Collider& collider) {
     const std::optional<Bounds> body = Physics().BodyBounds(collider);
@@ -406,6 +412,7 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScale
       parent->SetRotation(Quaternion::AngleAxis(20.0f, {0.0f, 1.0f, 0.0f}));
     }
     GameObject& object = GetScene().CreateObject("Piece", parent);
+    if (parent != nullptr) object.SetLocalPosition({1.0f, 0.5f, -2.0f});
     object.SetLocalScale(c.scale);
     object.SetRotation(Quaternion::AngleAxis(c.turn, {1.0f, 1.0f, 0.0f}));
     auto& collider = object.AddComponent<Collider>();
@@ -421,6 +428,15 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScale
     moved.SetLocalScale(moved.LocalScale() * 1.5f);
     Run(1);
     expectMatch(collider);
+    // A turn alone, of the object and then of its parent, which moves a child with it.
+    object.RotateLocal({0.0f, 1.0f, 1.0f}, 40.0f);
+    Run(1);
+    expectMatch(collider);
+    if (parent != nullptr) {
+      parent->RotateLocal({0.0f, 1.0f, 0.0f}, 50.0f);
+      Run(1);
+      expectMatch(collider);
+    }
 
     // The collider alone changes, one setting a step: nothing of its object moves.
     const std::function<void()> changes[] = {
