@@ -326,11 +326,17 @@ std::vector<Component*> Scene::ComponentsInOrder(const std::vector<GameObject*>&
 }
 
 void Scene::RunDestructionHooks(const std::vector<GameObject*>& objects) {
-  // Creation order, as the hooks of a scene load ran.
+  // Creation order, as the hooks of a scene load ran; then any that a hook added to them.
   Scheduler* scheduler = services_.scheduler;
-  for (Component* component : ComponentsInOrder(objects)) {
-    if (component->created_) component->OnDestroy();
-    if (scheduler != nullptr) scheduler->Forget(*component);
+  for (std::uint64_t seen = 0;;) {
+    std::vector<Component*> due = ComponentsInOrder(objects);
+    std::erase_if(due, [seen](const Component* c) { return c->order_ <= seen; });
+    if (due.empty()) return;
+    seen = lastOrder_;
+    for (Component* component : due) {
+      if (component->created_) component->OnDestroy();
+      if (scheduler != nullptr) scheduler->Forget(*component);
+    }
   }
 }
 

@@ -293,6 +293,25 @@ TEST_F(SceneTest, FirstFramesAndDestructionsFollowTheScenesOrderNotTheOrderOfCre
   EXPECT_EQ(journal_, (Journal{"A.OnDestroy", "Copy.OnDestroy", "B.OnDestroy"}));
 }
 
+// Adds a recorder to its own object as that object is destroyed.
+class LastWord : public Component {
+ public:
+  Journal* journal = nullptr;
+  void OnDestroy() override { Object().AddComponent<HookRecorder>().journal = journal; }
+};
+
+TEST_F(SceneTest, AComponentAddedByADestructionHookIsDestroyedToo) {
+  GetEngine().LoadScene([&](Scene& scene) {
+    scene.CreateObject("Doomed").AddComponent<LastWord>().journal = &journal_;
+  });
+  RunFrames(1);
+  GetScene().Destroy(*GetScene().Find("Doomed"));
+  RunFrames(1);
+  EXPECT_EQ(journal_, Journal{"Doomed.OnDestroy"})
+      << "the recorder was created without its journal";
+  EXPECT_TRUE(GetScene().Objects().empty());
+}
+
 // Hooks overridden higher up the class chain, or out of sight, are hooks all the same.
 class Stepper : public Component {
  public:
