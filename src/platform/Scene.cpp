@@ -104,8 +104,9 @@ void Scene::Register(Component& component) {
 void Scene::Create(Component& component) {
   component.created_ = true;
   // In the order of components_, which deferred creations do not always follow.
-  const auto at = std::ranges::upper_bound(awaitingFirstFrame_, component.order_, {},
-                                           &AwaitingFirstFrame::order);
+  const auto at = std::upper_bound(
+      awaitingFirstFrame_.begin(), awaitingFirstFrame_.end(), component.order_,
+      [](std::uint64_t order, const AwaitingFirstFrame& a) { return order < a.order; });
   awaitingFirstFrame_.insert(at, {component.order_, ~std::uint64_t{0}, &component});
   ++creations_;
   component.OnCreate();
@@ -308,7 +309,10 @@ void Scene::DestroyPending() {
   std::erase_if(awaitingCreate_, onFreedObject);
   std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return d.object->destroyed_; });
   const std::uint64_t firstObject =
-      std::ranges::min(doomed, {}, [](const GameObject* o) { return o->serial_; })->serial_;
+      (*std::min_element(
+           doomed.begin(), doomed.end(),
+           [](const GameObject* a, const GameObject* b) { return a->serial_ < b->serial_; }))
+          ->serial_;
   const auto from =
       std::ranges::lower_bound(objects_, firstObject, {}, [](const auto& o) { return o->serial_; });
   objects_.erase(std::remove_if(from, objects_.end(), [](const auto& o) { return o->destroyed_; }),
