@@ -17,6 +17,7 @@
 
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "core/EventManager.h"
 #include "host/engine/Engine.h"
@@ -82,8 +83,8 @@ int TimedFramesPerSeed() {
   return frames != nullptr && std::atoi(frames) > 0 ? std::atoi(frames) : kTimedFramesPerSeed;
 }
 
-// Engine::RunFrame alone, frame by frame, for three seeds; after each frame a bare Bullet world
-// copies the game's bodies and takes as many steps as the frame did.
+// Engine::RunFrame alone, frame by frame, for three seeds; a bare Bullet world copies the game's
+// bodies as each of the game's steps begins and takes a step as long, timed apart from the frame.
 void BM_FrameDistribution(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   std::vector<double> frames;
@@ -97,20 +98,25 @@ void BM_FrameDistribution(benchmark::State& state) {
       RunningGame game(seed);
       Engine& engine = game.GetEngine();
       BulletWorld& physics = engine.GetPhysics();
-      BareBulletMirror mirror(physics.Native());
-      for (int i = 0; i < kWarmUpFrames; ++i) game.Frame();
+      // The game's world is only read: the mirror asks to hear when a step begins.
+      BareBulletMirror mirror(
+          const_cast<btDynamicsWorld&>(static_cast<const btDynamicsWorld&>(physics.Native())));
+      for (int i = 0; i < kWarmUpFrames; ++i) {
+        game.Frame();
+        mirror.Finish();
+      }
       const std::uint64_t stepsFrom = physics.StepCount();
       const std::uint64_t gameFrom = physics.SearchedPairs();
       const std::uint64_t bareFrom = mirror.SearchedPairs();
       for (int i = 0; i < timedFrames; ++i) {
         game.BeforeFrame();
-        const std::uint64_t stepsBefore = physics.StepCount();
         const Clock::time_point start = Clock::now();
         engine.RunFrame(kFrame);
-        frames.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-        const auto steps = static_cast<int>(physics.StepCount() - stepsBefore);
-        mirror.Follow();
-        bare.push_back(mirror.Step(engine.GetClock().FixedDeltaTime(), steps));
+        const double frame =
+            std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        const BareBulletMirror::Spent spent = mirror.Finish();
+        frames.push_back(frame - spent.insideSource);
+        bare.push_back(spent.steps);
       }
       timedSteps += physics.StepCount() - stepsFrom;
       pairsGame += physics.SearchedPairs() - gameFrom;

@@ -3,8 +3,18 @@
 #include <chrono>
 
 namespace rollway {
+namespace {
 
-BareBulletMirror::BareBulletMirror(const btCollisionWorld& source) : source_(source) {
+using Clock = std::chrono::steady_clock;
+
+double MicrosSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+BareBulletMirror::BareBulletMirror(btDynamicsWorld& source) : source_(source) {
+  source_.setInternalTickCallback(&BareBulletMirror::BeforeSourceStep, this, true);
   // The game's world settings, so that only the game's own work differs.
   boxSphere_.m_swapped = true;
   dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
@@ -15,6 +25,7 @@ BareBulletMirror::BareBulletMirror(const btCollisionWorld& source) : source_(sou
 }
 
 BareBulletMirror::~BareBulletMirror() {
+  source_.setInternalTickCallback(nullptr, nullptr, true);
   Apply();
   for (auto& [id, twin] : twins_) world_.removeRigidBody(twin.body.get());
 }
@@ -77,7 +88,6 @@ void BareBulletMirror::Make(Twin& twin, const btRigidBody& source) {
 
 void BareBulletMirror::Follow() {
   ++pass_;
-  reboxes_.clear();
   const btCollisionObjectArray& objects = source_.getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     const btRigidBody* source = btRigidBody::upcast(objects[i]);
@@ -97,7 +107,8 @@ void BareBulletMirror::Follow() {
       if (body.isStaticObject() && (moved || made)) reboxes_.push_back(&body);
       if (!moved) continue;
       body.setWorldTransform(place);
-      body.setInterpolationWorldTransform(place);
+      // A kinematic body keeps where it was, so that the step gives it the velocity of its move.
+      if (body.isStaticObject()) body.setInterpolationWorldTransform(place);
       continue;
     }
     if (moved) body.setCenterOfMassTransform(place);
@@ -114,13 +125,40 @@ void BareBulletMirror::Follow() {
   }
 }
 
-double BareBulletMirror::Step(float dt, int steps) {
-  using Clock = std::chrono::steady_clock;
+void BareBulletMirror::BeforeSourceStep(btDynamicsWorld* source, btScalar dt) {
   const Clock::time_point start = Clock::now();
+  auto& self = *static_cast<BareBulletMirror*>(source->getWorldUserInfo());
+  if (self.pendingStep_ > 0.0f) self.TakeStep();  // a frame of more than one step
+  self.Follow();
+  self.pendingStep_ = dt;
+  self.spent_.insideSource += MicrosSince(start);
+}
+
+void BareBulletMirror::CatchUp() {
   Apply();
   for (btRigidBody* body : reboxes_) world_.updateSingleAabb(body);
-  for (int i = 0; i < steps; ++i) world_.stepSimulation(dt, 0);
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+  reboxes_.clear();
+}
+
+void BareBulletMirror::TakeStep() {
+  const Clock::time_point start = Clock::now();
+  CatchUp();
+  world_.stepSimulation(pendingStep_, 0);
+  pendingStep_ = 0.0f;
+  spent_.steps += MicrosSince(start);
+}
+
+BareBulletMirror::Spent BareBulletMirror::Finish() {
+  if (pendingStep_ > 0.0f) TakeStep();
+  // What the frame did to the bodies after its last step, in the same frame as the game: the
+  // clean-up's removals, a moved origin's re-boxing.
+  Follow();
+  const Clock::time_point start = Clock::now();
+  CatchUp();
+  spent_.steps += MicrosSince(start);
+  const Spent spent = spent_;
+  spent_ = {};
+  return spent;
 }
 
 }  // namespace rollway

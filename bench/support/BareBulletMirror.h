@@ -14,22 +14,29 @@ namespace rollway {
 
 // A plain Bullet world that copies the bodies of another one: the same shapes, masses, flags and
 // collision filter, placed and moving as they are there, with nothing of the game around the
-// step. The same pairs reach the narrowphase as in the game: a pair of two bodies that did not
-// move keeps what was found last. What one of its steps costs, with Bullet's part of the bodies'
-// coming, going and re-boxing that the game does inside its frame, is what Bullet alone spends
-// on the game's bodies.
+// step. It copies them as each of the source's steps begins, once the game has brought its
+// bodies up to date, and takes a step of the same length from there: the bodies the game steps
+// with, where they are then. The same pairs reach the narrowphase as in the game: a pair of two
+// bodies that did not move keeps what was found last. What its steps cost, with Bullet's part of
+// the bodies' coming, going and re-boxing that the game does inside its frame, is what Bullet
+// alone spends on the game's bodies.
 class BareBulletMirror {
  public:
-  explicit BareBulletMirror(const btCollisionWorld& source);
+  // Follows `source`, which outlives it, from its next step on.
+  explicit BareBulletMirror(btDynamicsWorld& source);
   ~BareBulletMirror();
   BareBulletMirror(const BareBulletMirror&) = delete;
   BareBulletMirror& operator=(const BareBulletMirror&) = delete;
 
-  // Adds, removes and moves bodies to match the source as it is now.
-  void Follow();
-  // Bodies added to and removed from the world, the fixed ones that are new or moved re-boxed,
-  // then `steps` fixed steps of `dt`; the wall time that took, in microseconds.
-  double Step(float dt, int steps);
+  // Wall times since the last call, in microseconds: the mirror's steps, and what the mirror
+  // spent inside the source's steps, which is no part of the source's own cost.
+  struct Spent {
+    double steps = 0.0;
+    double insideSource = 0.0;
+  };
+  // After each of the source's frames: takes the step of its last one, if not taken yet, and
+  // follows what the frame changed after it.
+  Spent Finish();
   std::uint64_t SearchedPairs() const { return dispatcher_.SearchedPairs(); }
 
  private:
@@ -50,11 +57,18 @@ class BareBulletMirror {
     btVector3 gravity{0.0f, 0.0f, 0.0f};
     bool neverSleeps = false;
   };
+  static void BeforeSourceStep(btDynamicsWorld* source, btScalar dt);
+  // Adds, removes and moves bodies to match the source as it is now.
+  void Follow();
+  // Bodies added to and removed from the world, the fixed ones that are new or moved re-boxed.
+  void CatchUp();
+  // Caught up, then a step of `pendingStep_`, timed.
+  void TakeStep();
   void Make(Twin& twin, const btRigidBody& source);
   void Retire(Twin& twin);
   void Apply();
 
-  const btCollisionWorld& source_;
+  btDynamicsWorld& source_;
   btDefaultCollisionConfiguration configuration_;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_;
   btSphereBoxCollisionAlgorithm::CreateFunc boxSphere_;
@@ -67,6 +81,8 @@ class BareBulletMirror {
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
   std::map<int, Twin> twins_;  // by the source's user index
   std::uint64_t pass_ = 0;
+  btScalar pendingStep_ = 0.0f;  // none: 0
+  Spent spent_;
   std::vector<btRigidBody*> reboxes_;
   std::vector<Change> changes_;
   // Those taken out, kept until the world lets go of them.
