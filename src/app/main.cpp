@@ -6,8 +6,11 @@
 #include "app/Usage.h"
 #include "app/runner/HeadlessRunner.h"
 #include "app/window/WindowedGame.h"
+#include "host/window/SdlGlWindow.h"
 
 int main(int argc, char** argv) {
+  // Before any other thread starts, as it sets the environment.
+  rollway::SdlGlWindow::SuitSoftwareRasteriser();
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (std::ranges::find(args, "--help") != args.end()) {
     std::cout << rollway::UsageText();

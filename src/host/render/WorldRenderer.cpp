@@ -51,18 +51,26 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
+uniform vec2 uFogStartAndScale;
 out vec4 outColor;
 void main() {
   vec4 base = uColor * texture(uTexture, vUv);
   vec3 n = normalize(vNormal);
-  vec3 toEye = normalize(uCameraPosition - vWorld);
+  vec3 eye = uCameraPosition - vWorld;
+  float eyeDistance = length(eye);
+  vec3 toEye = eye / eyeDistance;
   float diffuse = max(dot(n, uToLight), 0.0);
-  float specular = pow(max(dot(n, normalize(uToLight + toEye)), 0.0), 40.0) * 0.35;
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.15;
+  // Whole powers by multiplying: the same figures as pow, without its exp2 and log2 per pixel.
+  float h = max(dot(n, normalize(uToLight + toEye)), 0.0);
+  float h5 = h * h;
+  h5 *= h5 * h;
+  float h20 = h5 * h5;
+  h20 *= h20;
+  float specular = h20 * h20 * 0.35;
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * 0.15;
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + rim;
-  float fog = clamp((distance(vWorld, uCameraPosition) - uFogRange.x) /
-                    max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+  float fog = clamp((eyeDistance - uFogStartAndScale.x) * uFogStartAndScale.y, 0.0, 1.0);
   outColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
@@ -92,7 +100,7 @@ WorldRenderer::WorldRenderer(bool gles, GlTextureCache& textures)
   ambient_ = program_.Uniform("uAmbient");
   cameraPosition_ = program_.Uniform("uCameraPosition");
   fogColor_ = program_.Uniform("uFogColor");
-  fogRange_ = program_.Uniform("uFogRange");
+  fogRange_ = program_.Uniform("uFogStartAndScale");
 }
 
 void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
@@ -111,7 +119,8 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
   glUniform3fv(cameraPosition_, 1, glm::value_ptr(eyePosition));
   const Color fog = camera.backgroundColor;
   glUniform3f(fogColor_, fog.r, fog.g, fog.b);
-  glUniform2f(fogRange_, camera.fogStart, camera.fogEnd);
+  // The fog's reach as a scale, so that no pixel divides by it.
+  glUniform2f(fogRange_, camera.fogStart, 1.0f / std::max(camera.fogEnd - camera.fogStart, 0.001f));
   glm::vec3 toLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.4f));
   Color lightColor{1.0f, 1.0f, 1.0f, 1.0f};
   Color ambient{0.4f, 0.4f, 0.45f, 1.0f};

@@ -1,8 +1,10 @@
 #include "host/window/SdlGlWindow.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 
@@ -41,7 +43,19 @@ WindowPlacement Geometry(SDL_Window* window) {
 
 }  // namespace
 
+void SdlGlWindow::SuitSoftwareRasteriser() {
+#ifndef __EMSCRIPTEN__
+  // llvmpipe starts a rasteriser thread per core: over a dozen of them wake, share out and wait
+  // for a few milliseconds of shading a frame, and spend a third more processor time doing so
+  // than four do, for the same pixels. A GPU's driver reads no such setting.
+  constexpr int kRasteriserThreads = 4;
+  const int threads = std::min(kRasteriserThreads, std::max(SDL_GetCPUCount(), 1));
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+#endif
+}
+
 SdlGlWindow::SdlGlWindow(const WindowOptions& options) {
+  SuitSoftwareRasteriser();
   if (options.offscreen) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   } else {

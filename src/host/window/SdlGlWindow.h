@@ -32,6 +32,9 @@ class SdlGlWindow {
   // For rendering offscreen: EGL with no window, or a hidden window where the offscreen driver
   // is missing. Throws as the constructor does when neither can be made.
   static std::unique_ptr<SdlGlWindow> Offscreen(int width, int height);
+  // Sets the software GL driver's thread count, unless the environment sets it. The constructor
+  // does too, but a program calls it first, before it starts threads of its own.
+  static void SuitSoftwareRasteriser();
   ~SdlGlWindow();
   SdlGlWindow(const SdlGlWindow&) = delete;
   SdlGlWindow& operator=(const SdlGlWindow&) = delete;
