@@ -19,6 +19,7 @@ BareBulletMirror::BareBulletMirror(btDynamicsWorld& source) : source_(source) {
   boxSphere_.m_swapped = true;
   dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox_);
   dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere_);
+  dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &boxBox_);
   world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
   world_.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
   world_.setForceUpdateAllAabbs(false);

@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "host/physics/BoxTriggerAlgorithm.h"
 #include "host/physics/RestingPairDispatcher.h"
 
 namespace rollway {
@@ -16,10 +17,11 @@ namespace rollway {
 // collision filter, placed and moving as they are there, with nothing of the game around the
 // step. It copies them as each of the source's steps begins, once the game has brought its
 // bodies up to date, and takes a step of the same length from there: the bodies the game steps
-// with, where they are then. The same pairs reach the narrowphase as in the game: a pair of two
-// bodies that did not move keeps what was found last. What its steps cost, with Bullet's part of
-// the bodies' coming, going and re-boxing that the game does inside its frame, is what Bullet
-// alone spends on the game's bodies.
+// with, where they are then. The same pairs reach the narrowphase as in the game, and are
+// answered the same way: a pair of two bodies that did not move keeps what was found last, and
+// a trigger box against a box only learns whether they overlap. What its steps cost, with Bullet's
+// part of the bodies' coming, going and re-boxing that the game does inside its frame, is what
+// Bullet alone spends on the game's bodies.
 class BareBulletMirror {
  public:
   // Follows `source`, which outlives it, from its next step on.
@@ -72,6 +74,7 @@ class BareBulletMirror {
   btDefaultCollisionConfiguration configuration_;
   btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_;
   btSphereBoxCollisionAlgorithm::CreateFunc boxSphere_;
+  BoxTriggerAlgorithm::CreateFunc boxBox_;
   RestingPairDispatcher dispatcher_{
       &configuration_, [](const btCollisionObject& object) {
         return static_cast<const Twin*>(object.getUserPointer())->still;
