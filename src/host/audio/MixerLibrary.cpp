@@ -1,7 +1,7 @@
 #include "host/audio/MixerLibrary.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "host/engine/RuntimeLibrary.h"
 #endif
 
 namespace rollway {
@@ -23,30 +23,22 @@ const MixerLibrary* Load() {
 // The soname of the SDL2_mixer the game is built against: the same ABI as its header.
 constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 const MixerLibrary* Load() {
-  // Never unloaded: the sound device may be opened again.
-  void* library = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
+  const RuntimeLibrary library(kSoname);
   static MixerLibrary mixer;
   const bool bound =
-      Bind(library, "Mix_OpenAudioDevice", mixer.openAudioDevice) &&
-      Bind(library, "Mix_CloseAudio", mixer.closeAudio) &&
-      Bind(library, "Mix_AllocateChannels", mixer.allocateChannels) &&
-      Bind(library, "Mix_QuerySpec", mixer.querySpec) &&
-      Bind(library, "Mix_QuickLoad_RAW", mixer.quickLoadRaw) &&
-      Bind(library, "Mix_FreeChunk", mixer.freeChunk) &&
-      Bind(library, "Mix_PlayChannel", mixer.playChannel) &&
-      Bind(library, "Mix_HaltChannel", mixer.haltChannel) &&
-      Bind(library, "Mix_Pause", mixer.pause) && Bind(library, "Mix_Resume", mixer.resume) &&
-      Bind(library, "Mix_Paused", mixer.paused) && Bind(library, "Mix_Playing", mixer.playing) &&
-      Bind(library, "Mix_Volume", mixer.volume) &&
-      Bind(library, "Mix_MasterVolume", mixer.masterVolume);
+      library.Bind("Mix_OpenAudioDevice", mixer.openAudioDevice) &&
+      library.Bind("Mix_CloseAudio", mixer.closeAudio) &&
+      library.Bind("Mix_AllocateChannels", mixer.allocateChannels) &&
+      library.Bind("Mix_QuerySpec", mixer.querySpec) &&
+      library.Bind("Mix_QuickLoad_RAW", mixer.quickLoadRaw) &&
+      library.Bind("Mix_FreeChunk", mixer.freeChunk) &&
+      library.Bind("Mix_PlayChannel", mixer.playChannel) &&
+      library.Bind("Mix_HaltChannel", mixer.haltChannel) &&
+      library.Bind("Mix_Pause", mixer.pause) && library.Bind("Mix_Resume", mixer.resume) &&
+      library.Bind("Mix_Paused", mixer.paused) && library.Bind("Mix_Playing", mixer.playing) &&
+      library.Bind("Mix_Volume", mixer.volume) &&
+      library.Bind("Mix_MasterVolume", mixer.masterVolume);
   return bound ? &mixer : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "host/services/CurlLibrary.h"
 
-#include <dlfcn.h>
+#include "host/engine/RuntimeLibrary.h"
 
 namespace rollway {
 namespace {
@@ -8,28 +8,20 @@ namespace {
 // The soname of the libcurl the game is built against: the same ABI as its header.
 constexpr const char* kSoname = "libcurl.so.4";
 
-template <typename Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 const CurlLibrary* Load() {
-  // Never unloaded: the process keeps it once it has gone online.
-  void* library = dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return nullptr;
+  const RuntimeLibrary library(kSoname);
   static CurlLibrary curl;
   CURLcode (*globalInit)(long) = nullptr;
-  const bool bound = Bind(library, "curl_global_init", globalInit) &&
-                     Bind(library, "curl_easy_init", curl.easyInit) &&
-                     Bind(library, "curl_easy_cleanup", curl.easyCleanup) &&
-                     Bind(library, "curl_easy_reset", curl.easyReset) &&
-                     Bind(library, "curl_easy_setopt", curl.easySetopt) &&
-                     Bind(library, "curl_easy_perform", curl.easyPerform) &&
-                     Bind(library, "curl_easy_getinfo", curl.easyGetinfo) &&
-                     Bind(library, "curl_easy_strerror", curl.easyStrerror) &&
-                     Bind(library, "curl_slist_append", curl.slistAppend) &&
-                     Bind(library, "curl_slist_free_all", curl.slistFreeAll);
+  const bool bound = library.Bind("curl_global_init", globalInit) &&
+                     library.Bind("curl_easy_init", curl.easyInit) &&
+                     library.Bind("curl_easy_cleanup", curl.easyCleanup) &&
+                     library.Bind("curl_easy_reset", curl.easyReset) &&
+                     library.Bind("curl_easy_setopt", curl.easySetopt) &&
+                     library.Bind("curl_easy_perform", curl.easyPerform) &&
+                     library.Bind("curl_easy_getinfo", curl.easyGetinfo) &&
+                     library.Bind("curl_easy_strerror", curl.easyStrerror) &&
+                     library.Bind("curl_slist_append", curl.slistAppend) &&
+                     library.Bind("curl_slist_free_all", curl.slistFreeAll);
   if (!bound || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
   return &curl;
 }
