@@ -51,6 +51,7 @@ BodySync::~BodySync() {
 
 void BodySync::Sync() {
   ++syncCount_;
+  seenThisSync_ = 0;
   if (scene_.ComponentChanges() != candidatesVersion_) {
     // The objects with a collider, in the scene's order, which the bodies' ids follow.
     candidatesVersion_ = scene_.ComponentChanges();
@@ -76,6 +77,8 @@ void BodySync::Sync() {
   for (std::size_t i = 0; i < candidateCount_; ++i) {
     if (candidates_[i].object->InPlay()) SyncObject(candidates_[i]);
   }
+  // Most steps every body is still there: no walk to find none gone.
+  if (seenThisSync_ == bodies_.size()) return;
   RemoveIf([this](const BulletBody& body) { return body.seen != syncCount_; });
 }
 
@@ -121,7 +124,10 @@ BulletBody& BodySync::Create(Collider& collider) {
 }
 
 void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBody) {
-  body.seen = syncCount_;
+  if (body.seen != syncCount_) {
+    body.seen = syncCount_;
+    ++seenThisSync_;
+  }
   if (body.rigidBody != rigidBody) {
     if (body.rigidBody != nullptr) byRigidBody_.erase(body.rigidBody);
     if (rigidBody != nullptr) byRigidBody_[rigidBody] = &body;

@@ -97,6 +97,7 @@ class BodySync {
   std::unordered_map<const RigidBody*, BulletBody*> byRigidBody_;
   int lastId_ = 0;
   std::uint64_t syncCount_ = 0;
+  std::size_t seenThisSync_ = 0;  // bodies refreshed in the sync under way
   // The scene's count of freed objects when they were last forgotten.
   std::uint64_t seenFreeCount_ = 0;
   // Objects that have a collider, as of the scene's count of component changes below.

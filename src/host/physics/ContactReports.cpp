@@ -56,7 +56,6 @@ void ContactReports::Gather() {
   // Manifolds see the bodies where the step began; a trigger crossed within the step is found
   // by sweeping each moving body from there to where it ended. What the manifolds already
   // report touching needs no sweep: the clean-up zone rests on the track all along.
-  std::ranges::sort(current_);
   for (const auto& body : bodies_.All()) {
     if (!body->sweep) continue;
     const btTransform& to = body->rigid->getWorldTransform();
@@ -83,15 +82,14 @@ void ContactReports::Gather() {
 }
 
 void ContactReports::Dispatch() {
-  std::vector<PairKey> ended;
-  std::vector<PairKey> began;
-  std::ranges::set_difference(previous_, current_, std::back_inserter(ended));
-  std::ranges::set_difference(current_, previous_, std::back_inserter(began));
+  endedScratch_.clear();
+  beganScratch_.clear();
+  std::ranges::set_difference(previous_, current_, std::back_inserter(endedScratch_));
+  std::ranges::set_difference(current_, previous_, std::back_inserter(beganScratch_));
   previous_.swap(current_);
-  if (ended.empty() && began.empty()) return;
   // Ends first: a ball that leaves one piece of ground for the next stays grounded.
-  for (const PairKey& pair : ended) Deliver(pair, Report::End);
-  for (const PairKey& pair : began) {
+  for (const PairKey& pair : endedScratch_) Deliver(pair, Report::End);
+  for (const PairKey& pair : beganScratch_) {
     if (Deliver(pair, Report::Begin)) continue;
     // Nobody heard of it: if both sides are still in play next step, it begins then.
     const auto found = std::ranges::lower_bound(previous_, pair);

@@ -55,6 +55,9 @@ class ContactReports {
   BulletDynamicsWorld& world_;
   std::vector<PairKey> previous_;  // sorted
   std::vector<PairKey> current_;
+  // This step's differences; a report cannot start another step, so one pair serves.
+  std::vector<PairKey> endedScratch_;
+  std::vector<PairKey> beganScratch_;
   std::vector<int> hitScratch_;
   std::vector<int> touchScratch_;
   std::vector<std::size_t> listenerScratch_;
