@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.h"
+#include "platform/Quaternion.h"
 
 namespace rollway {
 
@@ -13,6 +16,12 @@ class Rotation : public Component {
   // Component
   void OnCreate() override;
   void OnFrame() override;
+
+ private:
+  // The turn of one frame, worked out again only when the speed changes, bit for bit: -0
+  // turns with zeros of its own sign.
+  std::uint32_t turnSpeedBits_ = ~std::uint32_t{0};  // a NaN: no speed yet
+  Quaternion turn_ = Quaternion::Identity();
 };
 
 }  // namespace rollway

@@ -116,8 +116,12 @@ GameObject::Pose GameObject::WorldPose() const {
 }
 
 void GameObject::RotateLocal(Vector3 axis, float degrees) {
+  RotateLocal(Quaternion::AngleAxis(degrees, axis));
+}
+
+void GameObject::RotateLocal(Quaternion turn) {
   NoteTurn();
-  localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis);
+  localRotation_ = localRotation_ * turn;
 }
 
 Vector3 GameObject::TransformPoint(Vector3 local) const {

@@ -75,6 +75,7 @@ class GameObject {
   Pose WorldPose() const;
   // Turns about the object's own axis, in its own space.
   void RotateLocal(Vector3 axis, float degrees);
+  void RotateLocal(Quaternion turn);
   Vector3 TransformPoint(Vector3 local) const;
 
   Scene& GetScene() const { return scene_; }

@@ -97,6 +97,26 @@ TEST_F(MotionTest, PausedTheSwingStandsStillButTheSpinGoesOn) {
   EXPECT_NEAR(turned.x, std::cos(expected), 1e-4f);
 }
 
+TEST_F(MotionTest, ASpinTakesANewSpeedOnTheNextFrame) {
+  auto& spin = Make<Rotation>([](Rotation& r) { r.speed = 10.0f; });
+  // Turned frame by frame as a spin worked out anew each frame would be, to the bit.
+  Quaternion want = spin.Object().LocalRotation();
+  const auto frames = [&](int count, float speed) {
+    RunFrames(count, 0.1f);
+    for (int i = 0; i < count; ++i) want = want * Quaternion::AngleAxis(speed, Vector3::Up());
+  };
+  frames(3, 10.0f);
+  spin.speed = -4.0f;
+  frames(2, -4.0f);
+  spin.speed = 0.0f;
+  frames(1, 0.0f);
+  const Quaternion got = spin.Object().LocalRotation();
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
+  EXPECT_EQ(got.z, want.z);
+  EXPECT_EQ(got.w, want.w);
+}
+
 TEST_F(MotionTest, RandomSideTurnsTheNegativeWayAtOrBelowOneHalf) {
   GetEngine().LoadScene([](Scene&) {});
   int negative = 0;
