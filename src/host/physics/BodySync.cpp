@@ -83,27 +83,25 @@ void BodySync::Sync() {
 }
 
 void BodySync::SyncObject(Candidate& candidate) {
-  colliderScratch_.clear();
-  for (std::size_t i = 0; i < candidate.colliders.size(); ++i) {
-    if (candidate.colliders[i]->Enabled()) colliderScratch_.push_back(i);
-  }
-  if (colliderScratch_.empty()) return;
   RigidBody* rigidBody = candidate.rigidBody;
-  if (rigidBody != nullptr) {
-    if (!rigidBody->Enabled()) return;
-    if (colliderScratch_.size() > 1 && !warnedExtraColliders_) {
-      warnedExtraColliders_ = true;
-      Log::Error("Physics: a rigid body takes its object's first collider only; \"" +
-                 candidate.object->Name() + "\" has more");
-    }
-    colliderScratch_.resize(1);
-  }
+  if (rigidBody != nullptr && !rigidBody->Enabled()) return;
   if (candidate.bodiesAt != removals_) {
     candidate.bodies.assign(candidate.colliders.size(), nullptr);
     candidate.bodiesAt = removals_;
   }
-  for (std::size_t i : colliderScratch_) {
+  bool taken = false;
+  for (std::size_t i = 0; i < candidate.colliders.size(); ++i) {
     Collider& collider = *candidate.colliders[i];
+    if (!collider.Enabled()) continue;
+    if (taken && rigidBody != nullptr) {
+      if (!warnedExtraColliders_) {
+        warnedExtraColliders_ = true;
+        Log::Error("Physics: a rigid body takes its object's first collider only; \"" +
+                   candidate.object->Name() + "\" has more");
+      }
+      return;
+    }
+    taken = true;
     BulletBody*& body = candidate.bodies[i];
     if (body == nullptr) {
       const auto found = byCollider_.find(&collider);

@@ -107,7 +107,6 @@ class BodySync {
   std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
   bool warnedExtraColliders_ = false;
   std::uint64_t removals_ = 0;  // times bodies left the world
-  std::vector<std::size_t> colliderScratch_;
 };
 
 }  // namespace rollway
