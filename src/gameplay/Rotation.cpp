@@ -1,6 +1,7 @@
 #include "gameplay/Rotation.h"
 
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/GameObject.h"
 #include "platform/Random.h"
@@ -12,8 +13,11 @@ void Rotation::OnCreate() {
 }
 
 void Rotation::OnFrame() {
-  if (std::bit_cast<std::uint32_t>(speed) != turnSpeedBits_) {
-    turnSpeedBits_ = std::bit_cast<std::uint32_t>(speed);
+  // Bit for bit, so that -0 gets a turn of its own (the browser's libc++ has no std::bit_cast).
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &speed, sizeof bits);
+  if (bits != turnSpeedBits_) {
+    turnSpeedBits_ = bits;
     turn_ = Quaternion::AngleAxis(speed, Vector3::Up());
   }
   Object().RotateLocal(turn_);
