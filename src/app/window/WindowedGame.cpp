@@ -98,11 +98,11 @@ class GameWindow {
         showFps_(showFps),
         frameLog_(frameLog),
         window_(OpenAs(WindowPlacement::Load(placementFile_))),
-        soundLibrary_(LoadSoundLibrary),
         engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
                 std::make_unique<LocalServices>(dataDir, LocalServiceOptions{.debug = debug},
                                                 Online(server)),
                 std::random_device{}()),
+        soundLibrary_(LoadSoundLibrary),
         play_(engine_, window_.IsGles(), dataDir,
               [this](const std::vector<std::filesystem::path>& written) {
                 TellOfScreenshots(written);
@@ -221,10 +221,11 @@ class GameWindow {
   bool showFps_;
   FrameLog* frameLog_;
   SdlGlWindow window_;
-  // Loaded while the game is set up, and not beside the window's opening, which loads the GL
-  // driver and would wait for it.
-  std::jthread soundLibrary_;
   Engine engine_;
+  // Loaded while the game is set up, and not beside the window's opening, which loads the GL
+  // driver and would wait for it; nor before the preferences start their checkpoint thread,
+  // which could not start while a library loads.
+  std::jthread soundLibrary_;
   WindowPlay play_;
   ScreenshotNames screenshotNames_;
   std::set<std::string> screenshots_;  // asked for by F12, not yet written
@@ -264,9 +265,6 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
     errors << "rollway: " << logs.Problem() << '\n';
     return 2;
   }
-  // The scene's assets are made while the window opens, instead of after it.
-  std::vector<std::jthread> assetMakers;
-  for (void (*make)() : SceneZeroAssetMakers()) assetMakers.emplace_back(make);
   // The mouse as a finger: press, drag and release make SDL finger events, the only ones read.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -274,6 +272,13 @@ int RunWindowed(std::span<const std::string> args, std::ostream& errors) {
     errors << "rollway: cannot start SDL: " << SDL_GetError() << '\n';
     return 1;
   }
+  // The scene's assets are made while the GL driver loads, not before: SDL's start may fork (to
+  // look for a session bus), which copies their memory, and its video reads the X locale files
+  // a locked character at a time once a second thread runs. A video that fails to start here
+  // is reported by the window.
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  std::vector<std::jthread> assetMakers;
+  for (void (*make)() : SceneZeroAssetMakers()) assetMakers.emplace_back(make);
   // SDL makes SIGINT and SIGTERM a quit; a closed terminal's SIGHUP is one too.
   const StopSignals hangUp({SIGHUP});
   int status = 0;
