@@ -1,7 +1,5 @@
 #include "platform/GameObject.h"
 
-#include <algorithm>
-
 #include "platform/Scene.h"
 
 namespace rollway {
@@ -91,20 +89,6 @@ void GameObject::SetRotation(Quaternion rotation) {
 
 Vector3 GameObject::LossyScale() const {
   return parent_ == nullptr ? localScale_ : Multiply(parent_->LossyScale(), localScale_);
-}
-
-std::uint64_t GameObject::PoseStamp() const {
-  std::uint64_t stamp = 0;
-  for (const GameObject* o = this; o != nullptr; o = o->parent_)
-    stamp = std::max(stamp, o->poseStamp_);
-  return stamp;
-}
-
-std::uint64_t GameObject::PlaceStamp() const {
-  std::uint64_t stamp = placeStamp_;
-  for (const GameObject* o = parent_; o != nullptr; o = o->parent_)
-    stamp = std::max(stamp, o->poseStamp_);
-  return stamp;
 }
 
 GameObject::Pose GameObject::WorldPose() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -124,6 +125,22 @@ class GameObject {
   std::uint64_t placeStamp_ = 0;  // poseStamp_ but for the object's own turns
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+inline std::uint64_t GameObject::PoseStamp() const {
+  std::uint64_t stamp = 0;
+  for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+    stamp = std::max(stamp, o->poseStamp_);
+  }
+  return stamp;
+}
+
+inline std::uint64_t GameObject::PlaceStamp() const {
+  std::uint64_t stamp = placeStamp_;
+  for (const GameObject* o = parent_; o != nullptr; o = o->parent_) {
+    stamp = std::max(stamp, o->poseStamp_);
+  }
+  return stamp;
+}
 
 template <class T>
 T* GameObject::GetComponent() const {

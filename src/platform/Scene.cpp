@@ -128,6 +128,7 @@ void Scene::Destroy(GameObject& object, float delay) {
   std::vector<GameObject*> subtree;
   MarkDestroyed(object, subtree);
   for (GameObject* o : subtree) o->destroyed_ = true;
+  ++destructions_;
   pendingDestroy_.push_back(&object);
 }
 

@@ -62,6 +62,9 @@ class Scene {
   std::uint64_t FreeCount() const { return freeCount_; }
   // Goes up whenever a component is added or freed.
   std::uint64_t ComponentChanges() const { return componentChanges_; }
+  // Goes up whenever an object or a component may have come into play or left it: activations,
+  // enablings, moves in the hierarchy and destructions.
+  std::uint64_t PlayChanges() const { return livenessChanges_ + destructions_; }
 
   GameObject* Find(std::string_view name) const;
   template <class T>
@@ -106,6 +109,7 @@ class Scene {
   std::uint64_t lastOrder_ = 0;
   std::uint64_t componentChanges_ = 0;
   std::uint64_t livenessChanges_ = 0;  // activations, enablings and moves in the hierarchy
+  std::uint64_t destructions_ = 0;
   std::uint64_t creations_ = 0;
   std::uint64_t changesSeenByFirstFrames_ = ~std::uint64_t{0};
   Vector3 pendingShift_;

@@ -49,8 +49,16 @@ BodySync::~BodySync() {
   for (const auto& body : bodies_) world_.removeRigidBody(body->rigid.get());
 }
 
+BodySync::Version BodySync::Current() const {
+  return {scene_.ComponentChanges(), scene_.PlayChanges(), removals_, lastId_};
+}
+
 void BodySync::Sync() {
   ++syncCount_;
+  if (entriesAt_ == Current()) {
+    for (const Entry& entry : entries_) Refresh(*entry.body, *entry.collider, entry.rigidBody);
+    return;
+  }
   seenThisSync_ = 0;
   if (scene_.ComponentChanges() != candidatesVersion_) {
     // The objects with a collider, in the scene's order, which the bodies' ids follow.
@@ -74,12 +82,15 @@ void BodySync::Sync() {
       if (!candidate.colliders.empty()) ++candidateCount_;
     }
   }
+  entries_.clear();
   for (std::size_t i = 0; i < candidateCount_; ++i) {
     if (candidates_[i].object->InPlay()) SyncObject(candidates_[i]);
   }
-  // Most steps every body is still there: no walk to find none gone.
-  if (seenThisSync_ == bodies_.size()) return;
-  RemoveIf([this](const BulletBody& body) { return body.seen != syncCount_; });
+  // Most full looks every body is still there: no walk to find none gone.
+  if (seenThisSync_ != bodies_.size()) {
+    RemoveIf([this](const BulletBody& body) { return body.seen != syncCount_; });
+  }
+  entriesAt_ = Current();
 }
 
 void BodySync::SyncObject(Candidate& candidate) {
@@ -108,6 +119,7 @@ void BodySync::SyncObject(Candidate& candidate) {
       body = found != byCollider_.end() ? found->second : &Create(collider);
     }
     Refresh(*body, collider, rigidBody);
+    entries_.push_back({body, &collider, rigidBody});
   }
 }
 
@@ -187,6 +199,7 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
   // physics does not move stays where it was, and its contacts with it.
   const bool turnIsAMove = collider.shape != ColliderShape::Sphere || kind == BodyKind::Dynamic ||
                            collider.center != Vector3::Zero();
+  body.turnsMove = turnIsAMove && !collider.keepsWorldAxes;
   const bool moved = rekinded || reshaped || position != body.position ||
                      (turnIsAMove && rotation != body.rotation) || scale != body.scale ||
                      collider.center != body.center;
@@ -204,6 +217,8 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
   btRigidBody& rigid = *body.rigid;
   rigid.setFriction(collider.friction);
   rigid.setRestitution(collider.restitution);
+  body.friction = collider.friction;
+  body.restitution = collider.restitution;
 
   body.movedByCode = moved && !fresh;
   body.still = kind != BodyKind::Dynamic && !moved;
@@ -248,19 +263,18 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
 }
 
 bool BodySync::Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind) {
+  if (body.rigid == nullptr || kind == BodyKind::Dynamic || kind != body.kind ||
+      collider.shape != body.shapeType || collider.size != body.size ||
+      collider.radius != body.radius || collider.center != body.center ||
+      collider.isTrigger != body.trigger || collider.keepsWorldAxes != body.keepsWorldAxes ||
+      collider.friction != body.friction || collider.restitution != body.restitution) {
+    return false;
+  }
+  // Where the object's own turns do not count (a spinning star, a gate a spinning bar carries),
+  // only a move or a new scale, of the object or a parent, is a change.
   const GameObject& object = collider.Object();
-  // A sphere about its object's centre stays as it was however the object turns (a spinning
-  // star): only a move or a new scale, of the object or a parent, is a change.
-  const bool turnsDoNotCount =
-      collider.shape == ColliderShape::Sphere && collider.center == Vector3::Zero();
-  const bool posed = object.PoseStamp() == body.poseStamp ||
-                     (turnsDoNotCount && object.PlaceStamp() <= body.poseStamp);
-  return body.rigid != nullptr && kind != BodyKind::Dynamic && kind == body.kind && posed &&
-         collider.shape == body.shapeType && collider.size == body.size &&
-         collider.radius == body.radius && collider.center == body.center &&
-         collider.isTrigger == body.trigger && collider.keepsWorldAxes == body.keepsWorldAxes &&
-         collider.friction == body.rigid->getFriction() &&
-         collider.restitution == body.rigid->getRestitution();
+  return body.turnsMove ? object.PoseStamp() == body.poseStamp
+                        : object.PlaceStamp() <= body.poseStamp;
 }
 
 void BodySync::Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTransform& placed) {

@@ -80,6 +80,22 @@ class BodySync {
     std::uint64_t bodiesAt = ~std::uint64_t{0};
   };
 
+  // A collider in play and its body, as the last full look found them.
+  struct Entry {
+    BulletBody* body = nullptr;
+    Collider* collider = nullptr;
+    RigidBody* rigidBody = nullptr;
+  };
+  // What decides which colliders are in play and which bodies there are.
+  struct Version {
+    std::uint64_t components = ~std::uint64_t{0};
+    std::uint64_t play = 0;
+    std::uint64_t removals = 0;
+    int lastId = 0;
+    bool operator==(const Version&) const = default;
+  };
+
+  Version Current() const;
   void SyncObject(Candidate& candidate);
   BulletBody& Create(Collider& collider);
   void Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBody);
@@ -105,6 +121,10 @@ class BodySync {
   std::vector<Candidate> candidates_;
   std::size_t candidateCount_ = 0;
   std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
+  // The bodies that the last full look refreshed, in its order, and what it was made from: while
+  // that holds, a sync refreshes them and need not look for any other.
+  std::vector<Entry> entries_;
+  Version entriesAt_;
   bool warnedExtraColliders_ = false;
   std::uint64_t removals_ = 0;  // times bodies left the world
 };

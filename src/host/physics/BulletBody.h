@@ -42,6 +42,11 @@ struct BulletBody {
   bool keepsWorldAxes = false;
   Vector3 size;
   float radius = 0.0f;
+  float friction = 0.0f;
+  float restitution = 0.0f;
+  // A turn of its object alone places the body anew: not for a sphere about the object's centre
+  // nor for a box that keeps the world's axes.
+  bool turnsMove = true;
 
   btVector3 pendingForce{0.0f, 0.0f, 0.0f};
   btTransform sweepFrom = btTransform::getIdentity();

@@ -586,6 +586,54 @@ TEST_F(BulletWorldTest, BodyLeavingPlayReportsNothingMoreAndReturnsAsNew) {
   }
 }
 
+// Between two steps of one frame, with no end of frame to free anything: the step after the
+// change already goes without the body, and the one after the way back has it again.
+TEST_F(BulletWorldTest, BodyLeavesAndReturnsAtTheVeryNextStep) {
+  GameObject& inactive = GetScene().CreateObject("Inactive");
+  inactive.SetActive(false);
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&, GameObject&)> leave;
+    std::function<void(GameObject&, GameObject&)> back;
+  };
+  const Case cases[] = {
+      {"destroyed", [](GameObject& o, GameObject&) { o.GetScene().Destroy(o); }, nullptr},
+      {"parent destroyed", [](GameObject&, GameObject& p) { p.GetScene().Destroy(p); }, nullptr},
+      {"deactivated", [](GameObject& o, GameObject&) { o.SetActive(false); },
+       [](GameObject& o, GameObject&) { o.SetActive(true); }},
+      {"parent deactivated", [](GameObject&, GameObject& p) { p.SetActive(false); },
+       [](GameObject&, GameObject& p) { p.SetActive(true); }},
+      {"moved under an inactive object",
+       [&](GameObject& o, GameObject&) { o.SetParent(&inactive); },
+       [](GameObject& o, GameObject& p) { o.SetParent(&p); }},
+      {"collider disabled",
+       [](GameObject& o, GameObject&) { o.GetComponent<Collider>()->SetEnabled(false); },
+       [](GameObject& o, GameObject&) { o.GetComponent<Collider>()->SetEnabled(true); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& holder = GetScene().CreateObject("Holder");
+    GameObject& block = Box("Block", {0.0f, 3.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+    block.SetParent(&holder);
+    const Collider& collider = *block.GetComponent<Collider>();
+    Run(2);
+    const std::size_t count = Physics().BodyCount();
+    ASSERT_TRUE(Physics().BodyBounds(collider).has_value());
+    c.leave(block, holder);
+    Physics().Step(kStep);
+    EXPECT_EQ(Physics().BodyCount(), count - 1);
+    EXPECT_FALSE(Physics().BodyBounds(collider).has_value());
+    if (c.back) {
+      c.back(block, holder);
+      Physics().Step(kStep);
+      EXPECT_EQ(Physics().BodyCount(), count);
+      EXPECT_TRUE(Physics().BodyBounds(collider).has_value());
+    }
+    GetScene().Destroy(holder);
+    Run(1);
+  }
+}
+
 TEST_F(BulletWorldTest, HookTakingTheBallOutOfPlaySilencesTheRestOfTheStep) {
   for (bool destroy : {true, false}) {
     SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
