@@ -40,6 +40,35 @@ constexpr float kCcdSphereShare = 0.9f;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
+bool Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind) {
+  if (body.rigid == nullptr || kind == BodyKind::Dynamic || kind != body.kind ||
+      collider.shape != body.shapeType || collider.size != body.size ||
+      collider.radius != body.radius || collider.center != body.center ||
+      collider.isTrigger != body.trigger || collider.keepsWorldAxes != body.keepsWorldAxes ||
+      collider.friction != body.friction || collider.restitution != body.restitution) {
+    return false;
+  }
+  // Where the object's own turns do not count (a spinning star, a gate a spinning bar carries),
+  // only a move or a new scale, of the object or a parent, is a change.
+  const GameObject& object = collider.Object();
+  return body.turnsMove ? object.PoseStamp() == body.poseStamp
+                        : object.PlaceStamp() <= body.poseStamp;
+}
+
+// What a full look would find of an unchanged body: neither moved nor rebuilt.
+void Keep(BulletBody& body, BodyKind kind) {
+  body.movedByCode = false;
+  body.still = true;
+  body.sweep = kind == BodyKind::Kinematic;
+  if (body.sweep) body.sweepFrom = body.rigid->getWorldTransform();
+}
+
+BodyKind KindOf(const RigidBody* rigidBody) {
+  return rigidBody == nullptr     ? BodyKind::Static
+         : rigidBody->isKinematic ? BodyKind::Kinematic
+                                  : BodyKind::Dynamic;
+}
+
 }  // namespace
 
 BodySync::BodySync(Scene& scene, btDiscreteDynamicsWorld& world, std::function<void(int)> leaves)
@@ -56,7 +85,15 @@ BodySync::Version BodySync::Current() const {
 void BodySync::Sync() {
   ++syncCount_;
   if (entriesAt_ == Current()) {
-    for (const Entry& entry : entries_) Refresh(*entry.body, *entry.collider, entry.rigidBody);
+    for (const Entry& entry : entries_) {
+      BulletBody& body = *entry.body;
+      const BodyKind kind = KindOf(entry.rigidBody);
+      if (Unchanged(body, *entry.collider, kind)) {
+        Keep(body, kind);
+      } else {
+        Place(body, *entry.collider, entry.rigidBody, kind);
+      }
+    }
     return;
   }
   seenThisSync_ = 0;
@@ -143,17 +180,16 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
     if (rigidBody != nullptr) byRigidBody_[rigidBody] = &body;
     body.rigidBody = rigidBody;
   }
-  const BodyKind kind = rigidBody == nullptr     ? BodyKind::Static
-                        : rigidBody->isKinematic ? BodyKind::Kinematic
-                                                 : BodyKind::Dynamic;
+  const BodyKind kind = KindOf(rigidBody);
   if (Unchanged(body, collider, kind)) {
-    // What the full look below would find: neither moved nor rebuilt.
-    body.movedByCode = false;
-    body.still = true;
-    body.sweep = kind == BodyKind::Kinematic;
-    if (body.sweep) body.sweepFrom = body.rigid->getWorldTransform();
-    return;
+    Keep(body, kind);
+  } else {
+    Place(body, collider, rigidBody, kind);
   }
+}
+
+void BodySync::Place(BulletBody& body, const Collider& collider, RigidBody* rigidBody,
+                     BodyKind kind) {
   body.poseStamp = collider.Object().PoseStamp();
   body.keepsWorldAxes = collider.keepsWorldAxes;
   body.size = collider.size;
@@ -260,21 +296,6 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
       break;
     }
   }
-}
-
-bool BodySync::Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind) {
-  if (body.rigid == nullptr || kind == BodyKind::Dynamic || kind != body.kind ||
-      collider.shape != body.shapeType || collider.size != body.size ||
-      collider.radius != body.radius || collider.center != body.center ||
-      collider.isTrigger != body.trigger || collider.keepsWorldAxes != body.keepsWorldAxes ||
-      collider.friction != body.friction || collider.restitution != body.restitution) {
-    return false;
-  }
-  // Where the object's own turns do not count (a spinning star, a gate a spinning bar carries),
-  // only a move or a new scale, of the object or a parent, is a change.
-  const GameObject& object = collider.Object();
-  return body.turnsMove ? object.PoseStamp() == body.poseStamp
-                        : object.PlaceStamp() <= body.poseStamp;
 }
 
 void BodySync::Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTransform& placed) {

@@ -99,7 +99,8 @@ class BodySync {
   void SyncObject(Candidate& candidate);
   BulletBody& Create(Collider& collider);
   void Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBody);
-  static bool Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind);
+  // The full look: the body shaped, placed and set up as its collider and rigid body are now.
+  void Place(BulletBody& body, const Collider& collider, RigidBody* rigidBody, BodyKind kind);
   void Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTransform& placed);
   void SetMass(BulletBody& body, float mass);
   void RemoveIf(const std::function<bool(const BulletBody&)>& leaves);
