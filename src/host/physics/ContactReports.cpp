@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "host/physics/BodySync.h"
@@ -72,6 +73,7 @@ void ContactReports::Gather() {
     std::ranges::sort(touchScratch_);
     hitScratch_.clear();
     TriggerSweepCallback callback(*body->rigid, touchScratch_, hitScratch_);
+    if (!MayMeetAny(*body, from, to, callback)) continue;
     world_.convexSweepTest(static_cast<const btConvexShape*>(body->shape.get()), from, to,
                            callback);
     for (int other : hitScratch_) add(body->id, other, true);
@@ -79,6 +81,37 @@ void ContactReports::Gather() {
   std::ranges::sort(current_);
   const auto [first, last] = std::ranges::unique(current_);
   current_.erase(first, last);
+}
+
+bool ContactReports::MayMeetAny(const BulletBody& body, const btTransform& from,
+                                const btTransform& to, TriggerSweepCallback& callback) const {
+  // Whatever the sweep finds, its shape touches on the way: within the box around the whole
+  // way. Bodies that physics does not move were boxed this step where they stand, with the
+  // world's room to spare; one that physics moved is boxed here as it now stands.
+  btVector3 low;
+  btVector3 high;
+  body.shape->getAabb(to, low, high);
+  const btVector3 back = from.getOrigin() - to.getOrigin();
+  low.setMin(low + back);
+  high.setMax(high + back);
+  const btVector3 spare(gContactBreakingThreshold, gContactBreakingThreshold,
+                        gContactBreakingThreshold);
+  for (const auto& other : bodies_.All()) {
+    // One side is a trigger, as the callback takes them: the cheapest test first.
+    if ((!body.trigger && !other->trigger) || other.get() == &body) continue;
+    btBroadphaseProxy* proxy = other->rigid->getBroadphaseHandle();
+    if (proxy == nullptr) continue;  // not in the world, nothing to meet
+    if (other->kind == BodyKind::Dynamic) {
+      btVector3 otherLow;
+      btVector3 otherHigh;
+      other->shape->getAabb(other->rigid->getWorldTransform(), otherLow, otherHigh);
+      if (!TestAabbAgainstAabb2(low, high, otherLow - spare, otherHigh + spare)) continue;
+    } else if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) {
+      continue;
+    }
+    if (callback.needsCollision(proxy)) return true;
+  }
+  return false;
 }
 
 void ContactReports::Dispatch() {

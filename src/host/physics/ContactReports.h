@@ -6,11 +6,14 @@
 #include <vector>
 
 class btCollisionDispatcher;
+class btTransform;
 
 namespace rollway {
 
 class BodySync;
+struct BulletBody;
 class BulletDynamicsWorld;
+class TriggerSweepCallback;
 
 // Contact begin/end and trigger enter/exit, from the difference of touching pairs between steps.
 // The rules of the body kept here:
@@ -47,6 +50,9 @@ class ContactReports {
   };
   enum class Report : std::uint8_t { Begin, End };
 
+  // False when sweeping `body` from `from` to `to` cannot find anything `callback` takes.
+  bool MayMeetAny(const BulletBody& body, const btTransform& from, const btTransform& to,
+                  TriggerSweepCallback& callback) const;
   bool Deliver(const PairKey& pair, Report report);
   void DeliverTo(int selfId, int otherId, bool trigger, Report report);
 

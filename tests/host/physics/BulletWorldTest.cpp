@@ -793,6 +793,47 @@ TEST_F(BulletWorldTest, FastBallReportsEveryThinTriggerItCrossesOnce) {
   }
 }
 
+TEST_F(BulletWorldTest, SweptBallReportsATriggerByAHairAndNoneItMissesByAHair) {
+  // The gate's edge lies beside the ball's way across it within one step: at x = 0.5 + gap
+  // from the ball's centre line, so a negative gap overlaps the ball's side.
+  struct Case {
+    float gap;
+    bool crossed;
+  };
+  for (const Case c :
+       {Case{-0.02f, true}, Case{-0.002f, true}, Case{0.002f, false}, Case{0.02f, false}}) {
+    SCOPED_TRACE(c.gap);
+    GameObject& gate = Box("Gate", {2.5f + 0.5f + c.gap, 0.0f, 10.0f}, {5.0f, 4.0f, 0.1f}, true);
+    auto& gateLog = gate.AddComponent<Recorder>();
+    GameObject& ball = Ball({0.0f, 0.0f, 5.0f}, false);
+    Body(ball).SetVelocity({0.0f, 0.0f, 600.0f});  // 10 units a step
+    Run(3);
+    ASSERT_GT(ball.Position().z, 20.0f);
+    EXPECT_EQ(gateLog.events, c.crossed ? (Events{"enter Ball", "exit Ball"}) : Events{});
+    GetScene().Destroy(gate);
+    GetScene().Destroy(ball);
+    Run(1);
+  }
+}
+
+TEST_F(BulletWorldTest, SweptTriggerMeetsABallThatPhysicsMovesInTheSameStep) {
+  // The zone jumps over the ball's place while the ball flies across the zone's way: only
+  // where the ball is at the step's end does it lie on the zone's way.
+  GameObject& zone = Box("Zone", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f}, true);
+  zone.AddComponent<RigidBody>().isKinematic = true;
+  auto& zoneLog = zone.AddComponent<Recorder>();
+  GameObject& ball = Ball({-3.0f, 0.0f, 10.0f}, false);
+  auto& ballLog = ball.AddComponent<Recorder>();
+  Run(1);
+  Body(ball).SetVelocity({180.0f, 0.0f, 0.0f});  // 3 units a step, onto the zone's way
+  zone.SetPosition({0.0f, 0.0f, 20.0f});
+  Run(1);
+  zone.SetPosition({0.0f, 0.0f, 40.0f});
+  Run(1);
+  EXPECT_EQ(zoneLog.events, (Events{"enter Ball", "exit Ball"}));
+  EXPECT_EQ(ballLog.events, (Events{"enter Zone", "exit Zone"}));
+}
+
 // Drives a ball along a walled track: forward force, steering pushes, jumps, and a respawn.
 class Driver : public Component {
  public:
