@@ -20,6 +20,7 @@ class BulletDynamicsWorld final : public btDiscreteDynamicsWorld {
     btDiscreteDynamicsWorld::integrateTransforms(timeStep);
   }
 
+  bool HasPredictive() const { return m_predictiveManifolds.size() > 0; }
   bool IsPredictive(const btPersistentManifold* manifold) const {
     for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
       if (m_predictiveManifolds[i] == manifold) return true;

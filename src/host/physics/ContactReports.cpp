@@ -23,10 +23,13 @@ void ContactReports::ForgetStaleContacts() {
   // through a trigger, or that code puts through something, would stay inside it. Those start
   // afresh, and the step's collision detection fills them again.
   const int manifolds = dispatcher_.getNumManifolds();
+  const bool speculative = world_.HasPredictive();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
     // A speculative manifold may name a body removed since; it goes at the step's start anyway.
-    if (manifold->getNumContacts() == 0 || world_.IsPredictive(manifold)) continue;
+    if (manifold->getNumContacts() == 0 || (speculative && world_.IsPredictive(manifold))) {
+      continue;
+    }
     const BulletBody& a = BodyOf(*manifold->getBody0());
     const BulletBody& b = BodyOf(*manifold->getBody1());
     if (a.still && b.still) continue;  // nothing went through anything
@@ -40,9 +43,12 @@ void ContactReports::Gather() {
     current_.push_back({std::min(a, b), std::max(a, b), trigger});
   };
   const int manifolds = dispatcher_.getNumManifolds();
+  const bool speculative = world_.HasPredictive();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
-    if (manifold->getNumContacts() == 0 || world_.IsPredictive(manifold)) continue;
+    if (manifold->getNumContacts() == 0 || (speculative && world_.IsPredictive(manifold))) {
+      continue;
+    }
     const btCollisionObject* a = manifold->getBody0();
     const btCollisionObject* b = manifold->getBody1();
     const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
@@ -115,6 +121,7 @@ bool ContactReports::MayMeetAny(const BulletBody& body, const btTransform& from,
 }
 
 void ContactReports::Dispatch() {
+  if (current_ == previous_) return;  // most steps: nothing began or ended
   endedScratch_.clear();
   beganScratch_.clear();
   std::ranges::set_difference(previous_, current_, std::back_inserter(endedScratch_));
