@@ -89,9 +89,9 @@ void Scene::Register(Component& component) {
   components_.push_back(&component);
   if (watcher_ != nullptr) watcher_->Joined(component);
   const std::uint8_t hooks = component.type_->hooks;
-  if ((hooks & kPhysicsStepHook) != 0) stepHooked_.push_back(&component);
-  if ((hooks & kFrameHook) != 0) frameHooked_.push_back(&component);
-  if ((hooks & kAfterFrameHook) != 0) afterFrameHooked_.push_back(&component);
+  if ((hooks & kPhysicsStepHook) != 0) stepHooked_.components.push_back(&component);
+  if ((hooks & kFrameHook) != 0) frameHooked_.components.push_back(&component);
+  if ((hooks & kAfterFrameHook) != 0) afterFrameHooked_.components.push_back(&component);
   ++componentChanges_;
   if (component.Object().IsTemplate()) return;
   if (deferCreation_ > 0) {
@@ -168,12 +168,22 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 template <class Hook>
-void Scene::ForEachLive(const std::vector<Component*>& hooked, Hook hook) {
+void Scene::ForEachLive(HookList& list, Hook hook) {
   // Components added during the walk start at the next one; removals wait for EndFrame.
+  const std::vector<Component*>& hooked = list.components;
   const std::size_t count = hooked.size();
+  const auto due = [](const Component& c) { return c.hadFirstFrame_ && c.IsLive(); };
+  // Most frames change nothing in play: who is due is known from the last walk.
+  if (list.checkedAt != WalkStamp() || list.live.size() != count) {
+    list.live.resize(count);
+    for (std::size_t i = 0; i < count; ++i) list.live[i] = due(*hooked[i]) ? 1 : 0;
+    list.checkedAt = WalkStamp();
+  }
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = hooked[i];
-    if (component->hadFirstFrame_ && component->IsLive()) hook(*component);
+    // A hook that changed what is in play leaves the rest of the walk to look for itself.
+    const bool live = list.checkedAt == WalkStamp() ? list.live[i] != 0 : due(*component);
+    if (live) hook(*component);
   }
 }
 
@@ -203,6 +213,7 @@ void Scene::RunFirstFrameHooks() {
     }
     awaiting.component = nullptr;  // done; the hook may add to the list and move `awaiting`
     component->hadFirstFrame_ = true;
+    ++firstFramesHad_;
     if ((component->type_->hooks & kFirstFrameHook) != 0) component->OnFirstFrame();
   }
   std::erase_if(awaitingFirstFrame_, [](const AwaitingFirstFrame& a) { return !a.component; });
@@ -294,7 +305,8 @@ void Scene::DestroyPending() {
   const auto onFreedObject = [](const Component* c) { return c->Object().destroyed_; };
   if (!freed.empty()) {
     const std::uint64_t first = freed.front()->order_;
-    for (auto* list : {&components_, &stepHooked_, &frameHooked_, &afterFrameHooked_}) {
+    for (auto* list : {&components_, &stepHooked_.components, &frameHooked_.components,
+                       &afterFrameHooked_.components}) {
       const auto from = std::ranges::lower_bound(*list, first, {}, &Component::order_);
       list->erase(std::remove_if(from, list->end(), onFreedObject), list->end());
     }

@@ -95,8 +95,18 @@ class Scene {
   static std::vector<Component*> ComponentsInOrder(const std::vector<GameObject*>& objects);
   void DestroyPending();
   void ApplyOriginShift();
+  // The components whose class has one hook, in creation order, with whether each was live and
+  // past its first frame as of `checkedAt`, a WalkStamp().
+  struct HookList {
+    std::vector<Component*> components;
+    std::vector<std::uint8_t> live;
+    std::uint64_t checkedAt = ~std::uint64_t{0};
+  };
+  // Goes up with anything that can change whom the hook walks call: what is in play, the
+  // components there are, the first frames had.
+  std::uint64_t WalkStamp() const { return PlayChanges() + componentChanges_ + firstFramesHad_; }
   template <class Hook>
-  void ForEachLive(const std::vector<Component*>& hooked, Hook hook);
+  void ForEachLive(HookList& list, Hook hook);
 
   Services& services_;
   SceneWatcher* watcher_ = nullptr;
@@ -115,10 +125,10 @@ class Scene {
   Vector3 pendingShift_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order
-  // Those of the components whose class has the hook, in the same order.
-  std::vector<Component*> stepHooked_;
-  std::vector<Component*> frameHooked_;
-  std::vector<Component*> afterFrameHooked_;
+  HookList stepHooked_;
+  HookList frameHooked_;
+  HookList afterFrameHooked_;
+  std::uint64_t firstFramesHad_ = 0;
   std::vector<Component*> awaitingCreate_;
   // Created and still to have their first frame, in creation order, so that a frame need not
   // look at them all; with the count of changes to what is in play when last seen out of it.

@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,57 @@ TEST_F(SceneTest, DisabledComponentsAndInactiveObjectsGetNoFrameHooks) {
   RunFrames(1);
   EXPECT_EQ(journal_, (Journal{"Disabled.OnPhysicsStep", "Moved.OnFirstFrame", "Disabled.OnFrame",
                                "Moved.OnFrame", "Disabled.OnAfterFrame", "Moved.OnAfterFrame"}));
+}
+
+// In its frame hook, once, does to its target what `change` says.
+class Changer : public Component {
+ public:
+  std::function<void(HookRecorder&)> change;
+  HookRecorder* target = nullptr;
+
+  void OnFrame() override {
+    if (change) std::exchange(change, nullptr)(*target);
+  }
+};
+
+TEST_F(SceneTest, AFrameHookChangingWhatIsInPlayCountsForTheRestOfTheSameWalk) {
+  using Change = std::function<void(HookRecorder&)>;
+  struct Case {
+    const char* name;
+    Change before;  // in the frame before, from outside any hook
+    Change change;
+    bool calledAfter;  // the target's frame hooks in the frame of the change
+  };
+  const Change leave = [](HookRecorder&) {};
+  const Case cases[] = {
+      {"deactivated", leave, [](HookRecorder& r) { r.Object().SetActive(false); }, false},
+      {"destroyed", leave, [](HookRecorder& r) { r.Object().GetScene().Destroy(r.Object()); },
+       false},
+      {"disabled", leave, [](HookRecorder& r) { r.SetEnabled(false); }, false},
+      {"enabled again", [](HookRecorder& r) { r.SetEnabled(false); },
+       [](HookRecorder& r) { r.SetEnabled(true); }, true},
+      {"left alone", leave, leave, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Changer* changer = nullptr;
+    HookRecorder* target = nullptr;
+    GetEngine().LoadScene([&](Scene& scene) {
+      changer = &scene.CreateObject("Changer").AddComponent<Changer>();
+      target = &Recorder(scene, c.name);
+    });
+    changer->target = target;
+    RunFrames(3);  // frames in which nothing changes
+    c.before(*target);
+    RunFrames(1);
+    journal_.clear();
+    changer->change = c.change;
+    RunFrames(1);
+    const Journal called{std::string(c.name) + ".OnFrame", std::string(c.name) + ".OnAfterFrame"};
+    std::erase_if(journal_,
+                  [&](const std::string& e) { return std::ranges::count(called, e) == 0; });
+    EXPECT_EQ(journal_, c.calledAfter ? called : Journal{});
+  }
 }
 
 // Brings its target into play on its first frame.
