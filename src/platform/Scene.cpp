@@ -174,16 +174,22 @@ void Scene::ForEachLive(HookList& list, Hook hook) {
   const std::size_t count = hooked.size();
   const auto due = [](const Component& c) { return c.hadFirstFrame_ && c.IsLive(); };
   // Most frames change nothing in play: who is due is known from the last walk.
-  if (list.checkedAt != WalkStamp() || list.live.size() != count) {
-    list.live.resize(count);
-    for (std::size_t i = 0; i < count; ++i) list.live[i] = due(*hooked[i]) ? 1 : 0;
+  if (list.checkedAt != WalkStamp()) {
+    list.due.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (due(*hooked[i])) list.due.push_back(i);
+    }
     list.checkedAt = WalkStamp();
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* component = hooked[i];
-    // A hook that changed what is in play leaves the rest of the walk to look for itself.
-    const bool live = list.checkedAt == WalkStamp() ? list.live[i] != 0 : due(*component);
-    if (live) hook(*component);
+  std::size_t next = 0;  // the first of those not walked yet
+  for (std::size_t k = 0; k < list.due.size() && list.checkedAt == WalkStamp(); ++k) {
+    next = list.due[k] + 1;
+    hook(*hooked[list.due[k]]);
+  }
+  // A hook changed what is in play: the rest of the walk looks for itself.
+  if (list.checkedAt == WalkStamp()) return;
+  for (std::size_t i = next; i < count; ++i) {
+    if (due(*hooked[i])) hook(*hooked[i]);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,11 +96,11 @@ class Scene {
   static std::vector<Component*> ComponentsInOrder(const std::vector<GameObject*>& objects);
   void DestroyPending();
   void ApplyOriginShift();
-  // The components whose class has one hook, in creation order, with whether each was live and
-  // past its first frame as of `checkedAt`, a WalkStamp().
+  // The components whose class has one hook, in creation order, with the places of those that
+  // were live and past their first frame as of `checkedAt`, a WalkStamp().
   struct HookList {
     std::vector<Component*> components;
-    std::vector<std::uint8_t> live;
+    std::vector<std::size_t> due;
     std::uint64_t checkedAt = ~std::uint64_t{0};
   };
   // Goes up with anything that can change whom the hook walks call: what is in play, the
