@@ -86,6 +86,7 @@ void Scene::Watch(SceneWatcher* watcher) {
 
 void Scene::Register(Component& component) {
   component.order_ = ++lastOrder_;
+  if (component.Object().serial_ != lastSerial_) ++lateJoins_;
   components_.push_back(&component);
   if (watcher_ != nullptr) watcher_->Joined(component);
   const std::uint8_t hooks = component.type_->hooks;

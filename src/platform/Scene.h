@@ -66,6 +66,9 @@ class Scene {
   // Goes up whenever an object or a component may have come into play or left it: activations,
   // enablings, moves in the hierarchy and destructions.
   std::uint64_t PlayChanges() const { return livenessChanges_ + destructions_; }
+  // Goes up whenever a component joins an object other than the one made last: while it stays,
+  // the objects made before any point have the components they had then, but for those freed.
+  std::uint64_t LateJoins() const { return lateJoins_; }
 
   GameObject* Find(std::string_view name) const;
   template <class T>
@@ -121,6 +124,7 @@ class Scene {
   std::uint64_t componentChanges_ = 0;
   std::uint64_t livenessChanges_ = 0;  // activations, enablings and moves in the hierarchy
   std::uint64_t destructions_ = 0;
+  std::uint64_t lateJoins_ = 0;
   std::uint64_t creations_ = 0;
   std::uint64_t changesSeenByFirstFrames_ = ~std::uint64_t{0};
   Vector3 pendingShift_;

@@ -97,28 +97,7 @@ void BodySync::Sync() {
     return;
   }
   seenThisSync_ = 0;
-  if (scene_.ComponentChanges() != candidatesVersion_) {
-    // The objects with a collider, in the scene's order, which the bodies' ids follow.
-    candidatesVersion_ = scene_.ComponentChanges();
-    // Each slot keeps its lists' room: a spawn or a clean-up allocates nothing here.
-    candidateCount_ = 0;
-    for (const auto& object : scene_.Objects()) {
-      if (candidateCount_ == candidates_.size()) candidates_.emplace_back();
-      Candidate& candidate = candidates_[candidateCount_];
-      candidate.object = object.get();
-      candidate.rigidBody = nullptr;
-      candidate.colliders.clear();
-      candidate.bodiesAt = ~std::uint64_t{0};
-      for (const auto& component : object->Components()) {
-        if (auto* collider = ComponentCast<Collider>(component.get())) {
-          candidate.colliders.push_back(collider);
-        } else if (candidate.rigidBody == nullptr) {
-          candidate.rigidBody = ComponentCast<RigidBody>(component.get());
-        }
-      }
-      if (!candidate.colliders.empty()) ++candidateCount_;
-    }
-  }
+  if (scene_.ComponentChanges() != candidatesVersion_) FindCandidates();
   entries_.clear();
   for (std::size_t i = 0; i < candidateCount_; ++i) {
     if (candidates_[i].object->InPlay()) SyncObject(candidates_[i]);
@@ -128,6 +107,63 @@ void BodySync::Sync() {
     RemoveIf([this](const BulletBody& body) { return body.seen != syncCount_; });
   }
   entriesAt_ = Current();
+}
+
+void BodySync::FindCandidates() {
+  const auto& objects = scene_.Objects();
+  auto from = objects.begin();
+  if (scene_.LateJoins() == candidatesLateJoins_) {
+    // Only objects made since, and the last one then, can have gained a collider.
+    if (scene_.FreeCount() != candidatesFreeCount_) DropFreedCandidates();
+    if (candidateCount_ > 0 && candidates_[candidateCount_ - 1].serial == newestLookedAt_) {
+      --candidateCount_;
+    }
+    from = std::lower_bound(
+        objects.begin(), objects.end(), newestLookedAt_,
+        [](const auto& object, std::uint64_t serial) { return object->Serial() < serial; });
+  } else {
+    candidateCount_ = 0;
+  }
+  // The objects with a collider, in the scene's order, which the bodies' ids follow. Each slot
+  // keeps its lists' room: a spawn or a clean-up allocates nothing here.
+  for (; from != objects.end(); ++from) {
+    GameObject& object = **from;
+    if (candidateCount_ == candidates_.size()) candidates_.emplace_back();
+    Candidate& candidate = candidates_[candidateCount_];
+    candidate.object = &object;
+    candidate.serial = object.Serial();
+    candidate.rigidBody = nullptr;
+    candidate.colliders.clear();
+    candidate.bodiesAt = ~std::uint64_t{0};
+    for (const auto& component : object.Components()) {
+      if (auto* collider = ComponentCast<Collider>(component.get())) {
+        candidate.colliders.push_back(collider);
+      } else if (candidate.rigidBody == nullptr) {
+        candidate.rigidBody = ComponentCast<RigidBody>(component.get());
+      }
+    }
+    if (!candidate.colliders.empty()) ++candidateCount_;
+  }
+  candidatesVersion_ = scene_.ComponentChanges();
+  candidatesLateJoins_ = scene_.LateJoins();
+  candidatesFreeCount_ = scene_.FreeCount();
+  newestLookedAt_ = objects.empty() ? 0 : objects.back()->Serial();
+}
+
+void BodySync::DropFreedCandidates() {
+  // Both in ascending serials: one walk along the scene's objects.
+  const auto& objects = scene_.Objects();
+  auto at = objects.begin();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < candidateCount_; ++i) {
+    const std::uint64_t serial = candidates_[i].serial;
+    at = std::lower_bound(at, objects.end(), serial,
+                          [](const auto& object, std::uint64_t s) { return object->Serial() < s; });
+    if (at == objects.end() || (*at)->Serial() != serial) continue;
+    if (kept != i) std::swap(candidates_[kept], candidates_[i]);
+    ++kept;
+  }
+  candidateCount_ = kept;
 }
 
 void BodySync::SyncObject(Candidate& candidate) {

@@ -73,6 +73,7 @@ class BodySync {
   // An object with a collider, and its parts, as of the scene's count of component changes.
   struct Candidate {
     GameObject* object = nullptr;
+    std::uint64_t serial = 0;        // the object may be freed: never reached through the pointer
     RigidBody* rigidBody = nullptr;  // its first
     std::vector<Collider*> colliders;
     // Their bodies where known, as of the count of removals below.
@@ -96,6 +97,8 @@ class BodySync {
   };
 
   Version Current() const;
+  void FindCandidates();
+  void DropFreedCandidates();
   void SyncObject(Candidate& candidate);
   BulletBody& Create(Collider& collider);
   void Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBody);
@@ -122,6 +125,9 @@ class BodySync {
   std::vector<Candidate> candidates_;
   std::size_t candidateCount_ = 0;
   std::uint64_t candidatesVersion_ = ~std::uint64_t{0};
+  std::uint64_t candidatesLateJoins_ = ~std::uint64_t{0};
+  std::uint64_t candidatesFreeCount_ = 0;
+  std::uint64_t newestLookedAt_ = 0;  // the serial of the scene's last object then
   // The bodies that the last full look refreshed, in its order, and what it was made from: while
   // that holds, a sync refreshes them and need not look for any other.
   std::vector<Entry> entries_;

@@ -634,6 +634,41 @@ TEST_F(BulletWorldTest, BodyLeavesAndReturnsAtTheVeryNextStep) {
   }
 }
 
+// Bodies come from colliders wherever they join: an object made long before, the object made
+// last, and objects made as others are freed.
+TEST_F(BulletWorldTest, AColliderJoiningAnyObjectHasItsBodyAtTheNextStep) {
+  GameObject& older = GetScene().CreateObject("Older");
+  older.SetPosition({5.0f, 0.0f, 0.0f});
+  GameObject& middle = Box("Middle", {0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  GameObject& newest = Box("Newest", {-5.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 1.0f});
+  Run(1);
+  ASSERT_EQ(Physics().BodyCount(), 2u);
+  const auto hasBody = [this](const Collider& collider) {
+    return Physics().BodyBounds(collider).has_value();
+  };
+
+  const Collider& late = older.AddComponent<Collider>();
+  Run(1);
+  EXPECT_TRUE(hasBody(late));
+  const Collider& second = newest.AddComponent<Collider>();
+  Run(1);
+  EXPECT_TRUE(hasBody(second));
+  EXPECT_EQ(Physics().BodyCount(), 4u);
+
+  GetScene().Destroy(middle);
+  const Collider& spawned =
+      *Box("Spawned", {0.0f, 5.0f, 0.0f}, {1.0f, 1.0f, 1.0f}).GetComponent<Collider>();
+  Run(2);
+  EXPECT_TRUE(hasBody(spawned));
+  EXPECT_TRUE(hasBody(late));
+  EXPECT_TRUE(hasBody(second));
+  EXPECT_EQ(Physics().BodyCount(), 4u);
+  const Collider& afterFree = older.AddComponent<Collider>();
+  Run(1);
+  EXPECT_TRUE(hasBody(afterFree));
+  EXPECT_EQ(Physics().BodyCount(), 5u);
+}
+
 TEST_F(BulletWorldTest, HookTakingTheBallOutOfPlaySilencesTheRestOfTheStep) {
   for (bool destroy : {true, false}) {
     SCOPED_TRACE(destroy ? "destroyed" : "deactivated");
