@@ -41,18 +41,17 @@ constexpr float kCcdSphereShare = 0.9f;
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 bool Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind) {
-  if (body.rigid == nullptr || kind == BodyKind::Dynamic || kind != body.kind ||
-      collider.shape != body.shapeType || collider.size != body.size ||
-      collider.radius != body.radius || collider.center != body.center ||
-      collider.isTrigger != body.trigger || collider.keepsWorldAxes != body.keepsWorldAxes ||
-      collider.friction != body.friction || collider.restitution != body.restitution) {
-    return false;
-  }
-  // Where the object's own turns do not count (a spinning star, a gate a spinning bar carries),
-  // only a move or a new scale, of the object or a parent, is a change.
+  if (body.rigid == nullptr || kind == BodyKind::Dynamic || kind != body.kind) return false;
+  // The pose first, which is what changes most. Where the object's own turns do not count (a
+  // spinning star, a gate a spinning bar carries), only a move or a new scale, of the object or
+  // a parent, is a change; if the collider has changed, its fields below tell.
   const GameObject& object = collider.Object();
-  return body.turnsMove ? object.PoseStamp() == body.poseStamp
-                        : object.PlaceStamp() <= body.poseStamp;
+  const bool posed =
+      body.turnsMove ? object.PoseStamp() == body.poseStamp : object.PlaceStamp() <= body.poseStamp;
+  return posed && collider.shape == body.shapeType && collider.size == body.size &&
+         collider.radius == body.radius && collider.center == body.center &&
+         collider.isTrigger == body.trigger && collider.keepsWorldAxes == body.keepsWorldAxes &&
+         collider.friction == body.friction && collider.restitution == body.restitution;
 }
 
 // What a full look would find of an unchanged body: neither moved nor rebuilt.
@@ -84,6 +83,7 @@ BodySync::Version BodySync::Current() const {
 
 void BodySync::Sync() {
   ++syncCount_;
+  posedObject_ = nullptr;
   if (entriesAt_ == Current()) {
     for (const Entry& entry : entries_) {
       BulletBody& body = *entry.body;
@@ -226,12 +226,18 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
 
 void BodySync::Place(BulletBody& body, const Collider& collider, RigidBody* rigidBody,
                      BodyKind kind) {
-  body.poseStamp = collider.Object().PoseStamp();
+  const GameObject& object = collider.Object();
+  body.poseStamp = object.PoseStamp();
   body.keepsWorldAxes = collider.keepsWorldAxes;
   body.size = collider.size;
   body.radius = collider.radius;
 
-  const GameObject::Pose pose = collider.Object().WorldPose();
+  // An object's colliders come one after another, and nothing moves within a sync.
+  if (&object != posedObject_) {
+    posed_ = object.WorldPose();
+    posedObject_ = &object;
+  }
+  const GameObject::Pose pose = posed_;
   const Vector3 position = pose.position;
   // As Collider::WorldRotation has it.
   const Quaternion rotation = collider.keepsWorldAxes ? Quaternion::Identity() : pose.rotation;
@@ -438,6 +444,7 @@ void BodySync::ShiftOrigin(Vector3 delta) {
 BulletBody* BodySync::Join(RigidBody& rigidBody) {
   if (BulletBody* body = FindBody(rigidBody)) return body;
   if (!rigidBody.IsLive()) return nullptr;
+  posedObject_ = nullptr;  // objects may have moved since the sync
   for (const auto& component : rigidBody.Object().Components()) {
     auto* collider = ComponentCast<Collider>(component.get());
     if (collider == nullptr || !collider->Enabled()) continue;

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/GameObject.h"
 #include "platform/Vector3.h"
 
 class btDiscreteDynamicsWorld;
@@ -17,7 +18,6 @@ namespace rollway {
 struct BulletBody;
 enum class BodyKind : std::uint8_t;
 class Collider;
-class GameObject;
 class RigidBody;
 class Scene;
 
@@ -132,6 +132,9 @@ class BodySync {
   // that holds, a sync refreshes them and need not look for any other.
   std::vector<Entry> entries_;
   Version entriesAt_;
+  // The world pose of the object last placed, within one sync or join.
+  const GameObject* posedObject_ = nullptr;
+  GameObject::Pose posed_;
   bool warnedExtraColliders_ = false;
   std::uint64_t removals_ = 0;  // times bodies left the world
 };
