@@ -40,7 +40,7 @@ void ContactReports::ForgetStaleContacts() {
 void ContactReports::Gather() {
   current_.clear();
   const auto add = [this](int a, int b, bool trigger) {
-    current_.push_back({std::min(a, b), std::max(a, b), trigger});
+    current_.push_back(PairKey::Of(a, b, trigger));
   };
   const int manifolds = dispatcher_.getNumManifolds();
   const bool speculative = world_.HasPredictive();
@@ -60,6 +60,13 @@ void ContactReports::Gather() {
       }
     }
   }
+  if (current_ == lastFound_) {
+    current_ = lastSorted_;
+  } else {
+    lastFound_ = current_;
+    SortUnique(current_);
+    lastSorted_ = current_;
+  }
   // Manifolds see the bodies where the step began; a trigger crossed within the step is found
   // by sweeping each moving body from there to where it ended. What the manifolds already
   // report touching needs no sweep: the clean-up zone rests on the track all along.
@@ -72,9 +79,9 @@ void ContactReports::Gather() {
     const btTransform from(to.getBasis(), body->sweepFrom.getOrigin());
     touchScratch_.clear();
     for (const PairKey& pair : current_) {
-      if (!pair.trigger) continue;
-      if (pair.first == body->id) touchScratch_.push_back(pair.second);
-      if (pair.second == body->id) touchScratch_.push_back(pair.first);
+      if (!pair.Trigger()) continue;
+      if (pair.First() == body->id) touchScratch_.push_back(pair.Second());
+      if (pair.Second() == body->id) touchScratch_.push_back(pair.First());
     }
     std::ranges::sort(touchScratch_);
     hitScratch_.clear();
@@ -82,11 +89,16 @@ void ContactReports::Gather() {
     if (!MayMeetAny(*body, from, to, callback)) continue;
     world_.convexSweepTest(static_cast<const btConvexShape*>(body->shape.get()), from, to,
                            callback);
+    if (hitScratch_.empty()) continue;
     for (int other : hitScratch_) add(body->id, other, true);
+    SortUnique(current_);
   }
-  std::ranges::sort(current_);
-  const auto [first, last] = std::ranges::unique(current_);
-  current_.erase(first, last);
+}
+
+void ContactReports::SortUnique(std::vector<PairKey>& pairs) {
+  std::ranges::sort(pairs);
+  const auto [first, last] = std::ranges::unique(pairs);
+  pairs.erase(first, last);
 }
 
 bool ContactReports::MayMeetAny(const BulletBody& body, const btTransform& from,
@@ -138,15 +150,15 @@ void ContactReports::Dispatch() {
 }
 
 void ContactReports::Forget(int id) {
-  std::erase_if(previous_, [id](const PairKey& p) { return p.first == id || p.second == id; });
+  std::erase_if(previous_, [id](const PairKey& p) { return p.First() == id || p.Second() == id; });
 }
 
 bool ContactReports::Deliver(const PairKey& pair, Report report) {
-  const BulletBody* a = bodies_.Find(pair.first);
-  const BulletBody* b = bodies_.Find(pair.second);
+  const BulletBody* a = bodies_.Find(pair.First());
+  const BulletBody* b = bodies_.Find(pair.Second());
   if (a == nullptr || b == nullptr || !bodies_.InPlay(*a) || !bodies_.InPlay(*b)) return false;
-  DeliverTo(pair.first, pair.second, pair.trigger, report);
-  DeliverTo(pair.second, pair.first, pair.trigger, report);
+  DeliverTo(pair.First(), pair.Second(), pair.Trigger(), report);
+  DeliverTo(pair.Second(), pair.First(), pair.Trigger(), report);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -42,10 +43,18 @@ class ContactReports {
   void Forget(int id);
 
  private:
+  // Two bodies' ids, the lower first, and whether either is a trigger, in one word that orders
+  // pairs by those in turn (ids are never negative).
   struct PairKey {
-    int first = 0;  // the lower id
-    int second = 0;
-    bool trigger = false;
+    std::uint64_t bits = 0;
+    static PairKey Of(int a, int b, bool trigger) {
+      const auto low = static_cast<std::uint64_t>(std::min(a, b));
+      const auto high = static_cast<std::uint64_t>(std::max(a, b));
+      return {low << 32 | high << 1 | (trigger ? 1u : 0u)};
+    }
+    int First() const { return static_cast<int>(bits >> 32); }
+    int Second() const { return static_cast<int>((bits >> 1) & 0x7fffffffu); }
+    bool Trigger() const { return (bits & 1u) != 0; }
     auto operator<=>(const PairKey&) const = default;
   };
   enum class Report : std::uint8_t { Begin, End };
@@ -53,6 +62,7 @@ class ContactReports {
   // False when sweeping `body` from `from` to `to` cannot find anything `callback` takes.
   bool MayMeetAny(const BulletBody& body, const btTransform& from, const btTransform& to,
                   TriggerSweepCallback& callback) const;
+  static void SortUnique(std::vector<PairKey>& pairs);
   bool Deliver(const PairKey& pair, Report report);
   void DeliverTo(int selfId, int otherId, bool trigger, Report report);
 
@@ -61,6 +71,10 @@ class ContactReports {
   BulletDynamicsWorld& world_;
   std::vector<PairKey> previous_;  // sorted
   std::vector<PairKey> current_;
+  // The manifolds' pairs of the last step that had to sort them, as found and sorted: the
+  // manifolds mostly list the same pairs in the same order from step to step.
+  std::vector<PairKey> lastFound_;
+  std::vector<PairKey> lastSorted_;
   // This step's differences; a report cannot start another step, so one pair serves.
   std::vector<PairKey> endedScratch_;
   std::vector<PairKey> beganScratch_;
