@@ -56,17 +56,23 @@ void UIManager::StartAnalytics() {
 void UIManager::OnFrame() {
   const std::int32_t score = scoreManager->score;
   const std::int32_t best = scoreManager->maxScore;
+  const auto plain = [](std::int32_t value) { return ToText(value); };
+  const std::string& scoreText = scoreText_.Of(score, plain);
   if (score < 1) {
     scoreGameOver->text = "High";
-    scoreMaxGameOver->text = ToText(best);
+    scoreMaxGameOver->text = bestText_.Of(best, plain);
   } else {
-    scoreGameOver->text = ToText(score);
-    scoreMaxGameOver->text = "High\n" + ToText(best);
+    scoreGameOver->text = scoreText;
+    scoreMaxGameOver->text =
+        bestLine_.Of(best, [](std::int32_t value) { return "High\n" + ToText(value); });
   }
-  scoreGameplay->text = ToText(score);
+  scoreGameplay->text = scoreText;
   // A balance in the billions would run into the score beside it.
-  for (Text* label : stars) label->text = ToShortText(starManager->stars);
-  attempts->text = "x" + ToText(playerManager->attempts);
+  const std::string& starsText =
+      starsText_.Of(starManager->stars, [](std::int32_t value) { return ToShortText(value); });
+  for (Text* label : stars) label->text = starsText;
+  attempts->text =
+      attemptsText_.Of(playerManager->attempts, [](float value) { return "x" + ToText(value); });
   attempts->Object().SetActive(playerManager->attempts > 0.0f);
   RefreshPlayButton();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/Component.h"
 #include "platform/Sprite.h"
+#include "platform/TextCache.h"
 
 namespace rollway {
 
@@ -59,6 +61,12 @@ class UIManager : public Component {
   void SoundOff();
   void RefreshPlayButton();
   void StartAnalytics();
+
+  TextCache<std::int32_t> scoreText_;
+  TextCache<std::int32_t> bestText_;
+  TextCache<std::int32_t> bestLine_;
+  TextCache<std::int32_t> starsText_;
+  TextCache<float> attemptsText_;
 };
 
 }  // namespace rollway

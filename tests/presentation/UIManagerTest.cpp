@@ -43,6 +43,8 @@ TEST_F(UIManagerTest, LabelsShowScoreBestAndAttempts) {
       {1, 7, 1.0f, "1", "High\n7", "x1", true},
       {-3, 0, 0.0f, "High", "0", "x0", false},
       {12, 40, 2.5f, "12", "High\n40", "x2.5", true},
+      {12, 40, 2.5f, "12", "High\n40", "x2.5", true},  // the same values a frame on
+      {0, 7, 10.0f, "High", "7", "x10", true},         // and the first ones again
   };
   for (const Case& c : cases) {
     score.score = c.score;
