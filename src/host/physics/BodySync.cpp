@@ -377,6 +377,7 @@ void BodySync::Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTr
   // Static solids may sleep. Bodies never do, so a static moved away from under one is noticed;
   // a sleeping static trigger would meet no other static.
   if (kind != BodyKind::Static || trigger) rigid.forceActivationState(DISABLE_DEACTIVATION);
+  if ((body.kind == BodyKind::Dynamic) != (kind == BodyKind::Dynamic)) ++dynamicChanges_;
   body.kind = kind;
   body.trigger = trigger;
 }
@@ -393,8 +394,7 @@ void BodySync::Restrain(float dt) {
   const auto decay = [dt](Vector3 rate) {
     return btVector3(std::exp(-rate.x * dt), std::exp(-rate.y * dt), std::exp(-rate.z * dt));
   };
-  for (const auto& body : bodies_) {
-    if (body->kind != BodyKind::Dynamic) continue;
+  for (BulletBody* body : Dynamic()) {
     const RigidBody& settings = *body->rigidBody;
     btRigidBody& rigid = *body->rigid;
     btVector3 velocity = rigid.getLinearVelocity() * decay(settings.axisDrag);
@@ -411,8 +411,7 @@ void BodySync::Restrain(float dt) {
 }
 
 void BodySync::WriteBack() {
-  for (const auto& body : bodies_) {
-    if (body->kind != BodyKind::Dynamic) continue;
+  for (BulletBody* body : Dynamic()) {
     const btTransform& transform = body->rigid->getWorldTransform();
     const Quaternion rotation = FromBullet(transform.getRotation());
     GameObject& object = body->collider->Object();
@@ -422,6 +421,17 @@ void BodySync::WriteBack() {
     body->position = object.Position();
     body->rotation = object.Rotation();
   }
+}
+
+const std::vector<BulletBody*>& BodySync::Dynamic() {
+  if (dynamicAt_ != dynamicChanges_) {
+    dynamicAt_ = dynamicChanges_;
+    dynamic_.clear();
+    for (const auto& body : bodies_) {
+      if (body->kind == BodyKind::Dynamic) dynamic_.push_back(body.get());
+    }
+  }
+  return dynamic_;
 }
 
 void BodySync::ShiftOrigin(Vector3 delta) {
@@ -470,6 +480,7 @@ void BodySync::RemoveIf(const std::function<bool(const BulletBody&)>& leaves) {
     world_.removeRigidBody(body.rigid.get());
     byCollider_.erase(body.collider);
     if (body.rigidBody != nullptr) byRigidBody_.erase(body.rigidBody);
+    if (body.kind == BodyKind::Dynamic) ++dynamicChanges_;
     leaves_(body.id);
   }
   if (kept == bodies_.size()) return;

@@ -107,6 +107,7 @@ class BodySync {
   void Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTransform& placed);
   void SetMass(BulletBody& body, float mass);
   void RemoveIf(const std::function<bool(const BulletBody&)>& leaves);
+  const std::vector<BulletBody*>& Dynamic();
 
   Scene& scene_;
   btDiscreteDynamicsWorld& world_;
@@ -137,6 +138,10 @@ class BodySync {
   GameObject::Pose posed_;
   bool warnedExtraColliders_ = false;
   std::uint64_t removals_ = 0;  // times bodies left the world
+  // The dynamic bodies in the order of bodies_, as of the count of bodies made or left dynamic.
+  std::vector<BulletBody*> dynamic_;
+  std::uint64_t dynamicChanges_ = 0;
+  std::uint64_t dynamicAt_ = ~std::uint64_t{0};
 };
 
 }  // namespace rollway
