@@ -30,6 +30,17 @@ MeshPtr Square() {
   return std::make_shared<const Mesh>(std::move(mesh));
 }
 
+// The same unit square facing the camera, every corner with a normal of its own.
+MeshPtr Square(const std::array<Vector3, 4>& normals) {
+  Mesh mesh;
+  mesh.positions = {
+      {-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}};
+  mesh.normals.assign(normals.begin(), normals.end());
+  mesh.uvs.assign(4, {0.5f, 0.5f});
+  mesh.indices = {0, 1, 2, 0, 2, 3};
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
 MaterialPtr Paint(Color color) {
   auto material = std::make_shared<Material>();
   material->color = color;
@@ -61,9 +72,13 @@ class GlesRendererTest : public testing::SceneFixture {
   }
 
   void Show(const char* name, Vector3 at, const MaterialPtr& material) {
+    Show(name, at, material, square_);
+  }
+
+  void Show(const char* name, Vector3 at, const MaterialPtr& material, const MeshPtr& mesh) {
     GameObject& object = GetScene().CreateObject(name);
     object.SetPosition(at);
-    object.AddComponent<MeshFilter>().mesh = square_;
+    object.AddComponent<MeshFilter>().mesh = mesh;
     object.AddComponent<MeshRenderer>().material = material;
   }
 
@@ -93,6 +108,13 @@ class GlesRendererTest : public testing::SceneFixture {
     glReadPixels(static_cast<GLint>(pixel->x), static_cast<GLint>(pixel->y), 1, 1, GL_RGBA,
                  GL_UNSIGNED_BYTE, rgba.data());
     return {rgba[0], rgba[1], rgba[2]};
+  }
+
+  void DestroyMeshes() {
+    for (const auto& object : GetScene().Objects()) {
+      if (object->GetComponent<MeshRenderer>() != nullptr) GetScene().Destroy(*object);
+    }
+    RunFrames(1);
   }
 
   MeshPtr square_ = Square();
@@ -149,11 +171,49 @@ TEST_F(GlesRendererTest, BlendedCopiesShareADrawOnlyWithTheirNeighboursFarToNear
     for (float z : c.glassAt) Show("Glass", {0.0f, 0.0f, z}, glass);
     Show("Smoke", {0.0f, 0.0f, c.smokeAt}, Paint({0.0f, 0.0f, 1.0f, 0.5f}));
     EXPECT_EQ(Render().draws, c.draws);
-    for (const auto& object : GetScene().Objects()) {
-      if (object->GetComponent<MeshRenderer>() != nullptr) GetScene().Destroy(*object);
-    }
-    RunFrames(1);
+    DestroyMeshes();
   }
+}
+
+// Flat faces are shaded by a program of their own: it must light them as the curved one does.
+TEST_F(GlesRendererTest, AFlatFaceIsLitAsTheSameFaceShadedCurved) {
+  constexpr Vector3 kFacing{0.0f, 0.0f, -1.0f};
+  const MeshPtr flat = Square({kFacing, kFacing, kFacing, kFacing});
+  // The same square and one more triangle of no area whose corner leans another way: the
+  // mesh no longer has flat faces only, and is shaded as curved.
+  Mesh twin = *flat;
+  twin.positions.push_back(twin.positions[1]);
+  twin.normals.push_back({1.0f, 0.0f, 0.0f});
+  twin.uvs.push_back(twin.uvs[1]);
+  twin.indices.insert(twin.indices.end(), {0, 4, 1});
+  const MeshPtr curved = std::make_shared<const Mesh>(std::move(twin));
+  const MaterialPtr grey = Paint({0.6f, 0.6f, 0.6f, 1.0f});
+  const std::vector<Vector3> points = {
+      {-0.4f, -0.4f, 4.0f}, {0.0f, 0.0f, 4.0f}, {0.4f, 0.3f, 4.0f}, {0.3f, -0.4f, 4.0f}};
+  std::vector<std::array<int, 3>> shades[2];
+  for (int i = 0; i < 2; ++i) {
+    Show("Square", {0.0f, 0.0f, 4.0f}, grey, i == 0 ? flat : curved);
+    Render();
+    for (Vector3 at : points) shades[i].push_back(PixelAt(at));
+    DestroyMeshes();
+  }
+  for (std::size_t p = 0; p < points.size(); ++p) {
+    for (int channel = 0; channel < 3; ++channel) {
+      EXPECT_NEAR(shades[0][p][channel], shades[1][p][channel], 1) << p;
+    }
+    EXPECT_GT(shades[0][p][0], 0) << p;  // lit, not the black sky
+  }
+}
+
+TEST_F(GlesRendererTest, ACurvedFaceBlendsItsCornersNormals) {
+  // Leaning away from the light on the left, towards it on the right; both points below the
+  // diagonal, in one triangle, which a flat shading would light alike.
+  constexpr Vector3 kLeft{-0.7f, 0.0f, -0.7f};
+  constexpr Vector3 kRight{0.7f, 0.0f, -0.7f};
+  Show("Square", {0.0f, 0.0f, 4.0f}, Paint({0.6f, 0.6f, 0.6f, 1.0f}),
+       Square({kLeft, kRight, kRight, kLeft}));
+  Render();
+  EXPECT_LT(PixelAt({-0.3f, -0.4f, 4.0f})[0] + 20, PixelAt({0.4f, -0.4f, 4.0f})[0]);
 }
 
 }  // namespace
