@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 
-#include <LinearMath/btAabbUtil2.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "host/physics/BodySync.h"
@@ -13,6 +12,16 @@
 #include "platform/GameObject.h"
 
 namespace rollway {
+namespace {
+
+// The course runs along z: that axis tells most boxes apart, so it is asked first.
+bool Apart(const btVector3& lowA, const btVector3& highA, const btVector3& lowB,
+           const btVector3& highB) {
+  return lowA.z() > highB.z() || highA.z() < lowB.z() || lowA.x() > highB.x() ||
+         highA.x() < lowB.x() || lowA.y() > highB.y() || highA.y() < lowB.y();
+}
+
+}  // namespace
 
 ContactReports::ContactReports(const BodySync& bodies, btCollisionDispatcher& dispatcher,
                                BulletDynamicsWorld& world)
@@ -123,8 +132,8 @@ bool ContactReports::MayMeetAny(const BulletBody& body, const btTransform& from,
       btVector3 otherLow;
       btVector3 otherHigh;
       other->shape->getAabb(other->rigid->getWorldTransform(), otherLow, otherHigh);
-      if (!TestAabbAgainstAabb2(low, high, otherLow - spare, otherHigh + spare)) continue;
-    } else if (!TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) {
+      if (Apart(low, high, otherLow - spare, otherHigh + spare)) continue;
+    } else if (Apart(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) {
       continue;
     }
     if (callback.needsCollision(proxy)) return true;
