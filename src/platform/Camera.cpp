@@ -31,9 +31,9 @@ Camera* Camera::Main(const Scene& scene) {
   return nullptr;
 }
 
-Vector3 Camera::ToView(Vector3 world) const {
+Camera::Eye Camera::CurrentEye() const {
   const GameObject& eye = Object();
-  return eye.Rotation().Inverse().Rotate(world - eye.Position());
+  return {eye.Position(), eye.Rotation().Inverse()};
 }
 
 std::optional<Vector2> Camera::ViewToScreen(Vector3 view, const Screen& screen) const {

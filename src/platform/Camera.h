@@ -4,6 +4,7 @@
 
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Quaternion.h"
 #include "platform/Vector2.h"
 #include "platform/Vector3.h"
 
@@ -32,8 +33,15 @@ class Camera final : public Component {
   // The first live camera, or none.
   static Camera* Main(const Scene& scene);
 
+  // Where the camera stands and how it is turned, as of the call: for many points at once.
+  struct Eye {
+    Vector3 position;
+    Quaternion inverseRotation;
+    Vector3 ToView(Vector3 world) const { return inverseRotation.Rotate(world - position); }
+  };
+  Eye CurrentEye() const;
   // A world point in the camera's own axes: x right, y up, z the depth ahead of it.
-  Vector3 ToView(Vector3 world) const;
+  Vector3 ToView(Vector3 world) const { return CurrentEye().ToView(world); }
   // A point in the camera's axes to screen pixels; none at or behind the near plane.
   std::optional<Vector2> ViewToScreen(Vector3 view, const Screen& screen) const;
   // The smallest circle around a sphere's picture; none when any of it is behind the near plane.

@@ -20,11 +20,12 @@ void TrackFraming::OnAfterFrame() {
   const float aspect = screen.width / screen.height;
   const float z = target->Position().z;
   // The tangent of half the vertical view that each corner of the box needs.
+  const Camera::Eye eye = camera->CurrentEye();
   float needed = 0.0f;
   for (const float x : {-halfWidth, halfWidth}) {
     for (const float y : {lowest, highest}) {
       for (const float dz : {-reach, reach}) {
-        const Vector3 view = camera->ToView({x, y, z + dz});
+        const Vector3 view = eye.ToView({x, y, z + dz});
         if (view.z <= camera->nearClipPlane) continue;
         needed =
             std::max({needed, std::abs(view.x) / (view.z * aspect), std::abs(view.y) / view.z});
