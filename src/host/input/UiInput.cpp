@@ -118,9 +118,18 @@ GameObject* UiInput::SelectedElement() const { return IsAlive(selected_) ? selec
 
 bool UiInput::IsAlive(const GameObject* object) const {
   if (object == nullptr) return false;
-  const auto& objects = scene_.Objects();
-  return std::ranges::any_of(objects,
-                             [&](const auto& o) { return o.get() == object && !o->IsDestroyed(); });
+  const std::uint64_t frees = scene_.FreeCount();
+  const auto known = [&](const Found& f) { return f.object == object && f.freeCount == frees; };
+  if (std::ranges::none_of(found_, known)) {
+    const auto& objects = scene_.Objects();
+    if (std::ranges::none_of(objects, [&](const auto& o) { return o.get() == object; })) {
+      return false;
+    }
+    // The older of the two makes room.
+    Found& slot = found_[0].freeCount <= found_[1].freeCount ? found_[0] : found_[1];
+    slot = {object, frees};
+  }
+  return !object->IsDestroyed();
 }
 
 }  // namespace rollway

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/UiSelection.h"
@@ -42,6 +43,13 @@ class UiInput final : public UiSelection {
   const Screen& screen_;
   GameObject* selected_ = nullptr;
   GameObject* pressed_ = nullptr;
+  // Objects last found in the scene, with its count of frees then: until that count goes up
+  // they are still there, destroyed or not.
+  struct Found {
+    const GameObject* object = nullptr;
+    std::uint64_t freeCount = 0;
+  };
+  mutable Found found_[2];
 };
 
 }  // namespace rollway
