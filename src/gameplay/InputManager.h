@@ -7,7 +7,7 @@ namespace rollway {
 class PlayerManager;
 
 // Turns the first finger's swipes and taps into the ball's pushes and jumps.
-class InputManager : public Component {
+class InputManager final : public Component {
  public:
   PlayerManager* player = nullptr;
   float force = 0.0f;

@@ -9,7 +9,7 @@ namespace rollway {
 
 // An obstacle of the course: shows the chosen obstacle skin, takes an attempt and drops out of
 // the way or ends the run when the ball runs into it, and announces its pass once.
-class Obstacle : public Component {
+class Obstacle final : public Component {
  public:
   std::vector<MeshPtr> meshes;
 

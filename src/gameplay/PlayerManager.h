@@ -13,7 +13,7 @@ class RigidBody;
 
 // The ball: driven forward while on the ground, jumps and takes sideways pushes, speeds up with
 // every obstacle passed and star taken, holds the run's attempts.
-class PlayerManager : public Component {
+class PlayerManager final : public Component {
  public:
   float speed = 0.0f;
   float jump = 0.0f;

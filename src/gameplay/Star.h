@@ -7,7 +7,7 @@ namespace rollway {
 
 // A star of the course: taken once by the ball, then flies to it while shrinking and goes;
 // gives way at once to the solid body of an obstacle.
-class Star : public Component {
+class Star final : public Component {
  public:
   float scaleTime = 0.2f;
   float moveTime = 0.2f;

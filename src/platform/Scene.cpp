@@ -109,6 +109,7 @@ void Scene::Create(Component& component) {
       awaitingFirstFrame_.begin(), awaitingFirstFrame_.end(), component.order_,
       [](std::uint64_t order, const AwaitingFirstFrame& a) { return order < a.order; });
   awaitingFirstFrame_.insert(at, {component.order_, ~std::uint64_t{0}, &component});
+  firstUnseenOrder_ = std::min(firstUnseenOrder_, component.order_);
   ++creations_;
   component.OnCreate();
 }
@@ -204,10 +205,21 @@ void Scene::RunFirstFrameHooks() {
   const std::uint64_t changes = livenessChanges_ + creations_;
   if (changes == changesSeenByFirstFrames_) return;
   changesSeenByFirstFrames_ = changes;
+  // With nothing in or out of play since a pass that saw everything, those it left are still
+  // out of play: a spawn's components are all there is to look at.
+  const std::uint64_t liveness = livenessChanges_;
+  const std::size_t start =
+      liveness == outOfPlaySeenAt_
+          ? static_cast<std::size_t>(std::ranges::lower_bound(awaitingFirstFrame_,
+                                                              firstUnseenOrder_, {},
+                                                              &AwaitingFirstFrame::order) -
+                                     awaitingFirstFrame_.begin())
+          : 0;
+  firstUnseenOrder_ = ~std::uint64_t{0};
   // In creation order. Components created by a first-frame hook get theirs in the same pass,
   // before their first frame hook, unless they come before the point the pass has reached.
   std::uint64_t reached = 0;
-  for (std::size_t i = 0; i < awaitingFirstFrame_.size(); ++i) {
+  for (std::size_t i = start; i < awaitingFirstFrame_.size(); ++i) {
     AwaitingFirstFrame& awaiting = awaitingFirstFrame_[i];
     if (awaiting.order <= reached) continue;
     reached = awaiting.order;
@@ -223,7 +235,12 @@ void Scene::RunFirstFrameHooks() {
     ++firstFramesHad_;
     if ((component->type_->hooks & kFirstFrameHook) != 0) component->OnFirstFrame();
   }
-  std::erase_if(awaitingFirstFrame_, [](const AwaitingFirstFrame& a) { return !a.component; });
+  const auto done = std::remove_if(awaitingFirstFrame_.begin() + static_cast<std::ptrdiff_t>(start),
+                                   awaitingFirstFrame_.end(),
+                                   [](const AwaitingFirstFrame& a) { return !a.component; });
+  awaitingFirstFrame_.erase(done, awaitingFirstFrame_.end());
+  // A hook that changed what is in play leaves the next pass to look at everything again.
+  outOfPlaySeenAt_ = livenessChanges_ == liveness ? liveness : ~std::uint64_t{0};
 }
 
 void Scene::RunFrameHooks() {

@@ -143,6 +143,10 @@ class Scene {
     Component* component;
   };
   std::vector<AwaitingFirstFrame> awaitingFirstFrame_;
+  // The count of changes to what is in play when a first-frame pass last looked at every one of
+  // those left, and the first order created since.
+  std::uint64_t outOfPlaySeenAt_ = ~std::uint64_t{0};
+  std::uint64_t firstUnseenOrder_ = ~std::uint64_t{0};
   std::vector<GameObject*> pendingDestroy_;
   struct DelayedDestroy {
     GameObject* object;

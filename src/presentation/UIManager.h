@@ -17,7 +17,7 @@ class Text;
 
 // Drives the game screen: the labels, the menu on pause and game over, and the actions of the
 // play, pause and sound buttons.
-class UIManager : public Component {
+class UIManager final : public Component {
  public:
   Text* scoreGameplay = nullptr;
   Text* scoreGameOver = nullptr;
