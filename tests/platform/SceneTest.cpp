@@ -325,6 +325,27 @@ TEST_F(SceneTest, CopiesOfATemplateAreConfiguredAndCreatedInPlace) {
 
 // A copy made while the scene is built is created at once, before what was built ahead of it;
 // first frames and destructions still go by the scene's order.
+TEST_F(SceneTest, SpawnsWhileSomethingWaitsOutOfPlayLeaveItWaitingForItsFirstFrame) {
+  GameObject* hidden = nullptr;
+  GetEngine().LoadScene([&](Scene& scene) {
+    hidden = &scene.CreateObject("Hidden");
+    hidden->SetActive(false);
+    Recorder(scene, "Child").Object().SetParent(hidden);
+    Recorder(scene, "Early");
+  });
+  RunFrames(1);
+  for (const char* name : {"First", "Second", "Third"}) {
+    Recorder(GetScene(), name);
+    RunFrames(1);
+    EXPECT_EQ(std::ranges::count(journal_, std::string(name) + ".OnFirstFrame"), 1) << name;
+  }
+  EXPECT_EQ(std::ranges::count(journal_, "Child.OnFirstFrame"), 0);
+  hidden->SetActive(true);
+  RunFrames(1);
+  EXPECT_EQ(std::ranges::count(journal_, "Child.OnFirstFrame"), 1);
+  EXPECT_EQ(std::ranges::count(journal_, "Early.OnFirstFrame"), 1);
+}
+
 TEST_F(SceneTest, FirstFramesAndDestructionsFollowTheScenesOrderNotTheOrderOfCreation) {
   GameObject* copy = nullptr;
   GetEngine().LoadScene([&](Scene& scene) {

@@ -491,12 +491,22 @@ void BodySync::RemoveIf(const std::function<bool(const BulletBody&)>& leaves) {
 void BodySync::ForgetFreedObjects() {
   if (bodies_.empty() || scene_.FreeCount() == seenFreeCount_) return;
   seenFreeCount_ = scene_.FreeCount();
-  // The scene's objects are in the order they were made, so in ascending serials.
+  // The scene's objects are in the order they were made, so in ascending serials, and the
+  // bodies mostly follow them: each search gallops on from where the last one ended.
   const auto& objects = scene_.Objects();
-  RemoveIf([&objects](const BulletBody& body) {
-    const auto found = std::ranges::lower_bound(
-        objects, body.objectSerial, {}, [](const auto& object) { return object->Serial(); });
-    return found == objects.end() || (*found)->Serial() != body.objectSerial;
+  auto at = objects.begin();
+  RemoveIf([&](const BulletBody& body) {
+    const std::uint64_t serial = body.objectSerial;
+    auto from =
+        at != objects.begin() && (*std::prev(at))->Serial() >= serial ? objects.begin() : at;
+    auto to = from;
+    for (std::ptrdiff_t stride = 1; to != objects.end() && (*to)->Serial() < serial; stride *= 2) {
+      from = std::next(to);
+      to = objects.end() - to > stride ? to + stride : objects.end();
+    }
+    at = std::lower_bound(from, to, serial,
+                          [](const auto& object, std::uint64_t s) { return object->Serial() < s; });
+    return at == objects.end() || (*at)->Serial() != serial;
   });
 }
 
