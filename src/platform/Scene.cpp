@@ -304,6 +304,8 @@ void Scene::DestroyPending() {
   if (pendingDestroy_.empty()) return;
   // Hooks may destroy further objects; everything doomed stays allocated until all hooks ran.
   std::vector<GameObject*> doomed;
+  std::vector<Component*> freed;  // their components, in creation order
+  int batches = 0;
   while (!pendingDestroy_.empty()) {
     std::vector<GameObject*> roots = std::move(pendingDestroy_);
     pendingDestroy_.clear();
@@ -312,9 +314,12 @@ void Scene::DestroyPending() {
     std::sort(batch.begin(), batch.end());
     batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
     std::erase_if(batch, [&](GameObject* o) { return std::ranges::count(doomed, o) > 0; });
-    RunDestructionHooks(batch);
+    std::vector<Component*> components = RunDestructionHooks(batch);
+    if (batches++ == 0) freed = std::move(components);
     doomed.insert(doomed.end(), batch.begin(), batch.end());
   }
+  // A later batch's hooks may have given an earlier batch's objects components.
+  if (batches > 1) freed = ComponentsInOrder(doomed);
   for (GameObject* object : doomed) {
     if (object->parent_ != nullptr && !object->parent_->destroyed_) {
       std::erase(object->parent_->children_, object);
@@ -322,7 +327,6 @@ void Scene::DestroyPending() {
   }
   // The lists below are in creation order, and what goes was mostly made late: each is
   // compacted from the first component or object that goes, not walked whole.
-  const std::vector<Component*> freed = ComponentsInOrder(doomed);
   if (watcher_ != nullptr) {
     for (Component* component : freed) watcher_->Leaving(*component);
   }
@@ -366,18 +370,22 @@ std::vector<Component*> Scene::ComponentsInOrder(const std::vector<GameObject*>&
   return components;
 }
 
-void Scene::RunDestructionHooks(const std::vector<GameObject*>& objects) {
+std::vector<Component*> Scene::RunDestructionHooks(const std::vector<GameObject*>& objects) {
   // Creation order, as the hooks of a scene load ran; then any that a hook added to them.
   Scheduler* scheduler = services_.scheduler;
   for (std::uint64_t seen = 0;;) {
-    std::vector<Component*> due = ComponentsInOrder(objects);
-    std::erase_if(due, [seen](const Component* c) { return c->order_ <= seen; });
-    if (due.empty()) return;
-    seen = lastOrder_;
-    for (Component* component : due) {
+    std::vector<Component*> all = ComponentsInOrder(objects);
+    const std::uint64_t before = lastOrder_;
+    bool ran = false;
+    for (Component* component : all) {
+      if (component->order_ <= seen) continue;
+      ran = true;
       if (component->created_) component->OnDestroy();
       if (scheduler != nullptr) scheduler->Forget(*component);
     }
+    // No component made since: none can have joined these objects.
+    if (!ran || lastOrder_ == before) return all;
+    seen = before;
   }
 }
 

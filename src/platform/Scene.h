@@ -95,7 +95,8 @@ class Scene {
   GameObject& CopyTree(const GameObject& original, GameObject* parent);
   void RunCreationHooks(std::vector<Component*> components);
   void Create(Component& component);
-  void RunDestructionHooks(const std::vector<GameObject*>& objects);
+  // The objects' components, in creation order, once their hooks have run.
+  std::vector<Component*> RunDestructionHooks(const std::vector<GameObject*>& objects);
   static std::vector<Component*> ComponentsInOrder(const std::vector<GameObject*>& objects);
   void DestroyPending();
   void ApplyOriginShift();
