@@ -16,6 +16,12 @@ void MarkDestroyed(GameObject& object, std::vector<GameObject*>& subtree) {
   for (GameObject* child : object.Children()) MarkDestroyed(*child, subtree);
 }
 
+std::size_t ComponentCount(const GameObject& object) {
+  std::size_t count = object.Components().size();
+  for (const GameObject* child : object.Children()) count += ComponentCount(*child);
+  return count;
+}
+
 }  // namespace
 
 Scene::Scene(Services& services) : services_(services) {}
@@ -46,6 +52,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Qua
                                GameObject* parent) {
   std::vector<Component*> outer = std::move(awaitingCreate_);
   awaitingCreate_.clear();
+  awaitingCreate_.reserve(ComponentCount(original));
   ++deferCreation_;
   GameObject& copy = CopyTree(original, parent);
   --deferCreation_;
@@ -68,6 +75,8 @@ GameObject& Scene::CopyTree(const GameObject& original, GameObject* parent) {
     copy.parent_ = parent;
     parent->children_.push_back(&copy);
   }
+  copy.components_.reserve(original.components_.size());
+  copy.children_.reserve(original.children_.size());
   for (const auto& component : original.components_) {
     std::unique_ptr<Component> clone = component->type_->clone(*component);
     clone->created_ = false;
