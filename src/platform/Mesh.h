@@ -17,6 +17,10 @@ struct Mesh {
   std::vector<Vector3> normals;
   std::vector<Vector2> uvs;
   std::vector<std::uint32_t> indices;
+  // The same shape, size, colour and texture coordinates in fewer triangles, drawn instead where
+  // `lighterDetail`, the size of what it leaves out, covers less than a pixel.
+  std::shared_ptr<const Mesh> lighter;
+  float lighterDetail = 0.0f;
 };
 
 using MeshPtr = std::shared_ptr<const Mesh>;

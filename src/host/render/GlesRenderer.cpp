@@ -59,7 +59,8 @@ void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
   }
   stats_ = RenderStats{};
   if (camera != nullptr && screen.height > 0.0f) {
-    world_.Draw(scene, *camera, screen.width / screen.height, stats_);
+    const float pixelsHigh = screen.height * (scaled ? worldScale_ : 1.0f);
+    world_.Draw(scene, *camera, screen.width / screen.height, pixelsHigh, stats_);
   }
   if (scaled) {
     scaledWorld_.Present();

@@ -1,6 +1,7 @@
 #include "host/render/WorldRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <vector>
 
@@ -37,7 +38,7 @@ bool SameBatch(const WorldRenderer::Copy& a, const WorldRenderer::Copy& b) {
 WorldRenderer::WorldRenderer(bool gles, GlTextureCache& textures)
     : curved_(gles, false), flat_(gles, true), textures_(textures) {}
 
-void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
+void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect, float pixelsHigh,
                          RenderStats& stats) {
   const GameObject& eye = camera.Object();
   const glm::vec3 eyePosition = ToGlm(eye.Position());
@@ -70,7 +71,12 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
   }
   inUse_ = &flat_;
 
-  Collect(scene, eyePosition, camera.farClipPlane);
+  const Sight sight{pixelsHigh * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f),
+                    camera.fogStart, camera.fogEnd};
+  // Past the fog's end every pixel is the fog's colour, the background's: nothing there shows.
+  const float reach = camera.fogEnd > camera.fogStart ? std::min(camera.farClipPlane, camera.fogEnd)
+                                                      : camera.farClipPlane;
+  Collect(scene, eyePosition, reach, sight);
   opaque_.clear();
   transparent_.clear();
   instances_.clear();
@@ -105,14 +111,32 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
   glBindVertexArray(0);
 }
 
-void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach) {
+float WorldRenderer::Sight::Seen(float size, float distance) const {
+  const float pixels = size * pixelsPerUnit / std::max(distance, 0.001f);
+  if (fogEnd <= fogStart) return pixels;
+  return pixels * std::clamp((fogEnd - distance) / (fogEnd - fogStart), 0.0f, 1.0f);
+}
+
+WorldRenderer::Levels WorldRenderer::LevelsOf(const MeshPtr& mesh) {
+  Levels levels{&meshes_.Get(mesh), nullptr, 0.0f};
+  if (mesh->lighter && !mesh->lighter->indices.empty()) {
+    levels.lighter = &meshes_.Get(mesh->lighter);
+    levels.lighterDetail = mesh->lighterDetail;
+  }
+  return levels;
+}
+
+void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach, const Sight& sight) {
   copies_.clear();
-  auto add = [&](const GlMeshCache::Entry& mesh, const Material& material, const glm::mat4& model,
+  auto add = [&](const Levels& levels, const Material& material, const glm::mat4& model,
                  const glm::mat3& normal) {
     const float distance = glm::distance(glm::vec3(model[3]), eye);
+    const float scale = LargestScale(model);
     // A long ground piece, scaled by its largest axis, reaches far from its centre.
-    if (distance - mesh.radius * LargestScale(model) > reach) return;
-    copies_.push_back({&mesh, &material, {model, normal}, distance});
+    if (distance - levels.full->radius * scale > reach) return;
+    const bool far =
+        levels.lighter != nullptr && sight.Seen(levels.lighterDetail * scale, distance) < 1.0f;
+    copies_.push_back({far ? levels.lighter : levels.full, &material, {model, normal}, distance});
   };
   for (MeshRenderer* renderer : scene.FindComponents<MeshRenderer>()) {
     if (!renderer->IsLive() || !renderer->material) continue;
@@ -122,7 +146,7 @@ void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach) {
     const glm::mat4 model = glm::scale(
         glm::translate(glm::mat4(1.0f), ToGlm(object.Position())) * Rotation(object.Rotation()),
         ToGlm(object.LossyScale()));
-    add(meshes_.Get(filter->mesh), *renderer->material, model,
+    add(LevelsOf(filter->mesh), *renderer->material, model,
         glm::transpose(glm::inverse(glm::mat3(model))));
   }
   for (ParticleRenderer* renderer : scene.FindComponents<ParticleRenderer>()) {
@@ -131,7 +155,7 @@ void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach) {
         renderer->mesh->indices.empty()) {
       continue;
     }
-    const GlMeshCache::Entry& mesh = meshes_.Get(renderer->mesh);
+    const Levels levels = LevelsOf(renderer->mesh);
     for (const Particle& particle : system->particles) {
       // Grow in and shrink out rather than pop.
       const float life = particle.age / std::max(particle.lifetime, 0.001f);
@@ -142,7 +166,7 @@ void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach) {
       const glm::mat4 model =
           glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(particle.position)) * spin,
                      glm::vec3(particle.size * fade));
-      add(mesh, *renderer->material, model, glm::mat3(spin));
+      add(levels, *renderer->material, model, glm::mat3(spin));
     }
   }
 }

@@ -22,8 +22,10 @@ class WorldRenderer {
  public:
   WorldRenderer(bool gles, GlTextureCache& textures);
 
-  // Adds what it drew to `stats`.
-  void Draw(const Scene& scene, const Camera& camera, float aspect, RenderStats& stats);
+  // Adds what it drew to `stats`. `pixelsHigh` is the height drawn into: a mesh's lighter form
+  // stands in where what it leaves out would cover less than one of those pixels.
+  void Draw(const Scene& scene, const Camera& camera, float aspect, float pixelsHigh,
+            RenderStats& stats);
 
  public:
   // One mesh to draw once, where it is seen from the camera.
@@ -43,8 +45,25 @@ class WorldRenderer {
     std::size_t count;
     float distance;  // of the nearest
   };
+  // What the eye sees of a size at a distance.
+  struct Sight {
+    float pixelsPerUnit;  // that a unit covers from one unit away
+    float fogStart, fogEnd;
+
+    // How many pixels' worth of contrast `size` shows at `distance`: its width in pixels, less
+    // what the fog takes of it.
+    float Seen(float size, float distance) const;
+  };
+  // A mesh's GPU copies: its own and its lighter one's, with the size of what the lighter leaves
+  // out.
+  struct Levels {
+    const GlMeshCache::Entry* full;
+    const GlMeshCache::Entry* lighter;
+    float lighterDetail;
+  };
+  Levels LevelsOf(const MeshPtr& mesh);
   // The copies within `reach` of the eye.
-  void Collect(const Scene& scene, glm::vec3 eye, float reach);
+  void Collect(const Scene& scene, glm::vec3 eye, float reach, const Sight& sight);
   void Batch(std::vector<Copy>::const_iterator begin, std::vector<Copy>::const_iterator end,
              std::vector<Batched>& into);
   void Submit(const Batched& batch, RenderStats& stats);

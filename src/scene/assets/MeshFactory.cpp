@@ -75,6 +75,53 @@ std::vector<float> BevelSamples(float half, float bevel, int steps) {
   return samples;
 }
 
+// `steps` more samples round each quarter of an edge.
+Mesh RoundedBox(Vector3 size, float bevel, int steps) {
+  Mesh mesh;
+  const Vector3 half = size * 0.5f;
+  bevel = std::min({bevel, half.x, half.y, half.z});
+  const Vector3 inner = half - Vector3{bevel, bevel, bevel};
+  const std::vector<float> xs = BevelSamples(half.x, bevel, steps);
+  const std::vector<float> ys = BevelSamples(half.y, bevel, steps);
+  const std::vector<float> zs = BevelSamples(half.z, bevel, steps);
+  auto project = [&](Vector3 p) {
+    const Vector3 core{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y),
+                       std::clamp(p.z, -inner.z, inner.z)};
+    const Vector3 normal = Normalized(p - core);
+    return std::pair{core + normal * bevel, normal};
+  };
+  // Each face: which axis is fixed, at which sign, and the sample lists of the other two.
+  struct Face {
+    int axis;
+    float sign;
+  };
+  for (const Face face :
+       {Face{0, 1}, Face{0, -1}, Face{1, 1}, Face{1, -1}, Face{2, 1}, Face{2, -1}}) {
+    const std::vector<float>& a = face.axis == 0 ? ys : xs;
+    const std::vector<float>& b = face.axis == 2 ? ys : zs;
+    const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+    for (float s : a) {
+      for (float t : b) {
+        Vector3 p;
+        if (face.axis == 0) p = {face.sign * half.x, s, t};
+        if (face.axis == 1) p = {s, face.sign * half.y, t};
+        if (face.axis == 2) p = {s, t, face.sign * half.z};
+        const auto [position, normal] = project(p);
+        AddVertex(mesh, position, normal, {s / size.x + 0.5f, t / size.z + 0.5f});
+      }
+    }
+    const auto rows = static_cast<std::uint32_t>(a.size());
+    const auto cols = static_cast<std::uint32_t>(b.size());
+    for (std::uint32_t i = 0; i + 1 < rows; ++i) {
+      for (std::uint32_t j = 0; j + 1 < cols; ++j) {
+        const std::uint32_t q = base + i * cols + j;
+        AddQuad(mesh, q, q + 1, q + cols + 1, q + cols);
+      }
+    }
+  }
+  return mesh;
+}
+
 }  // namespace
 
 MeshPtr Sphere(float radius, int segments) {
@@ -132,49 +179,12 @@ MeshPtr Box(Vector3 size, Vector2 uvTile) {
 }
 
 MeshPtr BevelledBlock(Vector3 size, float bevel) {
-  Mesh mesh;
-  const Vector3 half = size * 0.5f;
-  bevel = std::min({bevel, half.x, half.y, half.z});
-  const Vector3 inner = half - Vector3{bevel, bevel, bevel};
-  constexpr int kSteps = 4;
-  const std::vector<float> xs = BevelSamples(half.x, bevel, kSteps);
-  const std::vector<float> ys = BevelSamples(half.y, bevel, kSteps);
-  const std::vector<float> zs = BevelSamples(half.z, bevel, kSteps);
-  auto project = [&](Vector3 p) {
-    const Vector3 core{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y),
-                       std::clamp(p.z, -inner.z, inner.z)};
-    const Vector3 normal = Normalized(p - core);
-    return std::pair{core + normal * bevel, normal};
-  };
-  // Each face: which axis is fixed, at which sign, and the sample lists of the other two.
-  struct Face {
-    int axis;
-    float sign;
-  };
-  for (const Face face :
-       {Face{0, 1}, Face{0, -1}, Face{1, 1}, Face{1, -1}, Face{2, 1}, Face{2, -1}}) {
-    const std::vector<float>& a = face.axis == 0 ? ys : xs;
-    const std::vector<float>& b = face.axis == 2 ? ys : zs;
-    const auto base = static_cast<std::uint32_t>(mesh.positions.size());
-    for (float s : a) {
-      for (float t : b) {
-        Vector3 p;
-        if (face.axis == 0) p = {face.sign * half.x, s, t};
-        if (face.axis == 1) p = {s, face.sign * half.y, t};
-        if (face.axis == 2) p = {s, t, face.sign * half.z};
-        const auto [position, normal] = project(p);
-        AddVertex(mesh, position, normal, {s / size.x + 0.5f, t / size.z + 0.5f});
-      }
-    }
-    const auto rows = static_cast<std::uint32_t>(a.size());
-    const auto cols = static_cast<std::uint32_t>(b.size());
-    for (std::uint32_t i = 0; i + 1 < rows; ++i) {
-      for (std::uint32_t j = 0; j + 1 < cols; ++j) {
-        const std::uint32_t q = base + i * cols + j;
-        AddQuad(mesh, q, q + 1, q + cols + 1, q + cols);
-      }
-    }
-  }
+  Mesh mesh = RoundedBox(size, bevel, 4);
+  // Far off, one step round each quarter edge: on the same rounded surface, with the same
+  // texture coordinates, in a ninth of the triangles; where the rounding itself is under a pixel.
+  Mesh light = RoundedBox(size, bevel, 1);
+  mesh.lighterDetail = std::min({bevel, size.x * 0.5f, size.y * 0.5f, size.z * 0.5f});
+  mesh.lighter = Finish(std::move(light), "BevelledBlock Light");
   return Finish(std::move(mesh), "BevelledBlock");
 }
 
@@ -325,6 +335,7 @@ MeshPtr InAtlasCell(const MeshPtr& mesh, int cell, int cells) {
            static_cast<float>(cells);
     uv.y = std::clamp(uv.y, 0.0f, 1.0f);
   }
+  if (mesh->lighter) moved.lighter = InAtlasCell(mesh->lighter, cell, cells);
   return Finish(std::move(moved), mesh->name + " " + std::to_string(cell));
 }
 

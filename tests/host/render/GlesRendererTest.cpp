@@ -216,5 +216,36 @@ TEST_F(GlesRendererTest, ACurvedFaceBlendsItsCornersNormals) {
   EXPECT_LT(PixelAt({-0.3f, -0.4f, 4.0f})[0] + 20, PixelAt({0.4f, -0.4f, 4.0f})[0]);
 }
 
+TEST_F(GlesRendererTest, AMeshTakesItsLighterFormWhereWhatThatLeavesOutCoversUnderAPixel) {
+  // At 60 degrees on 96 pixels a unit covers 83 pixels from a unit away: the detail covers a
+  // pixel at about 8.3 without fog. The full square has four triangles, the lighter two.
+  Mesh full = *Square();
+  full.lighter = Square({Vector3{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0, 0, -1}});
+  full.lighterDetail = 0.1f;
+  const MeshPtr mesh = std::make_shared<const Mesh>(std::move(full));
+  struct Case {
+    const char* what;
+    float fogStart, fogEnd, z;
+    std::int64_t triangles;
+  };
+  const Case cases[] = {
+      {"near: its own", 60.0f, 150.0f, 4.0f, 4},
+      {"far: the lighter", 60.0f, 150.0f, 20.0f, 2},
+      {"the fog takes half its contrast: the lighter", 2.0f, 10.0f, 6.0f, 2},
+      {"past the fog's end: not drawn", 2.0f, 10.0f, 12.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    camera_->fogStart = c.fogStart;
+    camera_->fogEnd = c.fogEnd;
+    Show("Block", {0.0f, 0.0f, c.z}, Paint(kRed), mesh);
+    EXPECT_EQ(Render().triangles, c.triangles);
+    if (c.fogStart > c.z) {
+      EXPECT_EQ(Strongest(PixelAt({0.0f, 0.0f, c.z})), 0);  // where it stands, either form
+    }
+    DestroyMeshes();
+  }
+}
+
 }  // namespace
 }  // namespace rollway
