@@ -49,13 +49,19 @@ void ParticleSimulator::Step(const Scene& scene, float deltaTime) {
       for (std::size_t i = 0; i < std::min(steady, limit); ++i) Emit(*system, Between(0, lifetime));
     }
     system->warmed = true;
-    for (Particle& particle : system->particles) {
+    // One pass moves the living and closes up over the retired.
+    const float turn = system->spinSpeed * deltaTime;
+    std::vector<Particle>& particles = system->particles;
+    auto kept = particles.begin();
+    for (Particle& particle : particles) {
       particle.age += deltaTime;
+      if (particle.age >= particle.lifetime) continue;
       particle.position += particle.velocity * deltaTime;
-      particle.spin += system->spinSpeed * deltaTime;
+      particle.spin += turn;
+      if (&*kept != &particle) *kept = particle;
+      ++kept;
     }
-    std::erase_if(system->particles,
-                  [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    particles.erase(kept, particles.end());
     system->emissionDebt += system->emissionRate * deltaTime;
     while (system->emissionDebt >= 1.0f) {
       system->emissionDebt -= 1.0f;
