@@ -391,13 +391,10 @@ void BodySync::SetMass(BulletBody& body, float mass) {
 }
 
 void BodySync::Restrain(float dt) {
-  const auto decay = [dt](Vector3 rate) {
-    return btVector3(std::exp(-rate.x * dt), std::exp(-rate.y * dt), std::exp(-rate.z * dt));
-  };
   for (BulletBody* body : Dynamic()) {
     const RigidBody& settings = *body->rigidBody;
     btRigidBody& rigid = *body->rigid;
-    btVector3 velocity = rigid.getLinearVelocity() * decay(settings.axisDrag);
+    btVector3 velocity = rigid.getLinearVelocity() * body->drag.Over(settings.axisDrag, dt);
     const float speed = velocity.length();
     if (speed > settings.maxSpeed) velocity *= settings.maxSpeed / speed;
     const float room = settings.riseCeiling - rigid.getCenterOfMassPosition().y();
@@ -406,7 +403,8 @@ void BodySync::Restrain(float dt) {
       velocity.setY(std::sqrt(2.0f * pull * std::max(room, 0.0f)));
     }
     rigid.setLinearVelocity(velocity);
-    rigid.setAngularVelocity(rigid.getAngularVelocity() * decay(settings.axisAngularDrag));
+    rigid.setAngularVelocity(rigid.getAngularVelocity() *
+                             body->angularDrag.Over(settings.axisAngularDrag, dt));
   }
 }
 

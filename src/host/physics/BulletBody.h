@@ -5,6 +5,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "host/physics/AxisDecay.h"
 #include "platform/Collider.h"
 #include "platform/Quaternion.h"
 #include "platform/Vector3.h"
@@ -49,6 +50,8 @@ struct BulletBody {
   bool turnsMove = true;
 
   btVector3 pendingForce{0.0f, 0.0f, 0.0f};
+  AxisDecay drag;
+  AxisDecay angularDrag;
   btTransform sweepFrom = btTransform::getIdentity();
   bool sweep = false;
   bool movedByCode = false;  // in this step's sync
