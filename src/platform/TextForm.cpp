@@ -1,20 +1,53 @@
 #include "platform/TextForm.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Component.h"
 #include "platform/GameObject.h"
 
 namespace rollway {
 
+namespace {
+
+// Room for the longest float, as in "-1.17549435e-38", and more.
+constexpr std::size_t kFloatRoom = 32;
+
+// A float written at `at`, as ToText has it; returns the end of what was written.
+char* Write(char* at, float value) {
+  if (value == 0.0f) {  // negative zero reads as plain zero
+    *at = '0';
+    return at + 1;
+  }
+  return std::to_chars(at, at + kFloatRoom, value).ptr;
+}
+
+char* Write(char* at, std::string_view text) { return std::copy(text.begin(), text.end(), at); }
+
+// Floats in a row between an opening and a closing text, built in place: a log line that
+// names a vector every frame makes one string, not one for each part.
+template <std::size_t N>
+std::string Listed(std::string_view open, const std::array<float, N>& values) {
+  std::array<char, 8 + N*(kFloatRoom + 2)> buffer{};
+  char* at = Write(buffer.data(), open);
+  for (std::size_t i = 0; i < N; ++i) {
+    if (i > 0) at = Write(at, ", ");
+    at = Write(at, values[i]);
+  }
+  at = Write(at, ")");
+  return std::string(buffer.data(), at);
+}
+
+}  // namespace
+
 std::string ToText(float value) {
-  if (value == 0.0f) return "0";  // negative zero reads as plain zero
-  std::array<char, 32> buffer{};
-  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-  return std::string(buffer.data(), result.ptr);
+  std::array<char, kFloatRoom> buffer{};
+  return std::string(buffer.data(), Write(buffer.data(), value));
 }
 
 std::string ToShortText(std::int32_t value) {
@@ -87,13 +120,10 @@ std::string ToText(std::int32_t value) { return std::to_string(value); }
 
 std::string ToText(bool value) { return value ? "true" : "false"; }
 
-std::string ToText(Vector3 value) {
-  return "(" + ToText(value.x) + ", " + ToText(value.y) + ", " + ToText(value.z) + ")";
-}
+std::string ToText(Vector3 value) { return Listed("(", std::array{value.x, value.y, value.z}); }
 
 std::string ToText(Color value) {
-  return "RGBA(" + ToText(value.r) + ", " + ToText(value.g) + ", " + ToText(value.b) + ", " +
-         ToText(value.a) + ")";
+  return Listed("RGBA(", std::array{value.r, value.g, value.b, value.a});
 }
 
 std::string ToText(const Component* component) {

@@ -16,6 +16,9 @@ TEST(TextFormTest, FloatsUseTheShortestExactForm) {
 
 TEST(TextFormTest, OtherValues) {
   EXPECT_EQ(ToText(Vector3{-1.0f, 0.5f, 10.0f}), "(-1, 0.5, 10)");
+  // The longest floats and a negative zero, in one line.
+  EXPECT_EQ(ToText(Vector3{-0.0f, -1.17549435e-38f, -3.40282347e+38f}),
+            "(0, -1.1754944e-38, -3.4028235e+38)");
   EXPECT_EQ(ToText(Color{1.0f, 0.5f, 0.0f, 1.0f}), "RGBA(1, 0.5, 0, 1)");
   EXPECT_EQ(ToText(true), "true");
   EXPECT_EQ(ToText(std::int32_t{-7}), "-7");
