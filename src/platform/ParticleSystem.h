@@ -1,20 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/Component.h"
+#include "platform/ParticleList.h"
 #include "platform/Vector3.h"
 
 namespace rollway {
-
-struct Particle {
-  Vector3 position;  // world space
-  Vector3 velocity;
-  float size = 1.0f;
-  float age = 0.0f;
-  float lifetime = 1.0f;
-  float spin = 0.0f;  // degrees about the particle's own up axis
-};
 
 // Emits particles in a box around its object and moves them in game time; the host runs the
 // simulation, a ParticleRenderer on the same object draws them.
@@ -33,13 +23,15 @@ class ParticleSystem final : public Component {
   // Fills the system on its first step, as if it had been running for a lifetime.
   bool prewarm = true;
 
-  std::vector<Particle> particles;
+  ParticleList particles;
   float emissionDebt = 0.0f;  // fractional particles owed to the next step
   bool warmed = false;
 
   // Component
   void OnOriginShift(Vector3 delta) override {
-    for (Particle& particle : particles) particle.position += delta;
+    for (float& x : particles.x) x += delta.x;
+    for (float& y : particles.y) y += delta.y;
+    for (float& z : particles.z) z += delta.z;
   }
 };
 

@@ -31,7 +31,43 @@ void ParticleSimulator::Emit(ParticleSystem& system, float age) {
   particle.lifetime = Between(system.lifetimeMin, system.lifetimeMax);
   particle.age = std::min(age, particle.lifetime * 0.99f);
   particle.spin = Between(0.0f, 360.0f);
-  system.particles.push_back(particle);
+  system.particles.Add(particle);
+}
+
+void ParticleSimulator::Move(ParticleList& particles, float deltaTime, float turn) {
+  // Each list on its own, so that each loop takes several particles at a time.
+  const std::size_t count = particles.Size();
+  bool retiring = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    particles.age[i] += deltaTime;
+    retiring |= particles.age[i] >= particles.lifetime[i];
+  }
+  const auto drift = [count, deltaTime](std::vector<float>& at, const std::vector<float>& speed) {
+    float* position = at.data();
+    const float* velocity = speed.data();
+    for (std::size_t i = 0; i < count; ++i) position[i] += velocity[i] * deltaTime;
+  };
+  drift(particles.x, particles.vx);
+  drift(particles.y, particles.vy);
+  drift(particles.z, particles.vz);
+  for (float& spin : particles.spin) spin += turn;
+  if (!retiring) return;  // most frames
+  // A few retire at a time: each list closes up over them in runs between them.
+  retiredScratch_.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (particles.age[i] >= particles.lifetime[i]) retiredScratch_.push_back(i);
+  }
+  particles.ForEachList([this](std::vector<float>& list) {
+    auto out = list.begin() + static_cast<std::ptrdiff_t>(retiredScratch_.front());
+    for (std::size_t k = 0; k < retiredScratch_.size(); ++k) {
+      const auto from = list.begin() + static_cast<std::ptrdiff_t>(retiredScratch_[k] + 1);
+      const auto to = k + 1 < retiredScratch_.size()
+                          ? list.begin() + static_cast<std::ptrdiff_t>(retiredScratch_[k + 1])
+                          : list.end();
+      out = std::copy(from, to, out);
+    }
+    list.erase(out, list.end());
+  });
 }
 
 void ParticleSimulator::Step(const Scene& scene, float deltaTime) {
@@ -49,23 +85,11 @@ void ParticleSimulator::Step(const Scene& scene, float deltaTime) {
       for (std::size_t i = 0; i < std::min(steady, limit); ++i) Emit(*system, Between(0, lifetime));
     }
     system->warmed = true;
-    // One pass moves the living and closes up over the retired.
-    const float turn = system->spinSpeed * deltaTime;
-    std::vector<Particle>& particles = system->particles;
-    auto kept = particles.begin();
-    for (Particle& particle : particles) {
-      particle.age += deltaTime;
-      if (particle.age >= particle.lifetime) continue;
-      particle.position += particle.velocity * deltaTime;
-      particle.spin += turn;
-      if (&*kept != &particle) *kept = particle;
-      ++kept;
-    }
-    particles.erase(kept, particles.end());
+    Move(system->particles, deltaTime, system->spinSpeed * deltaTime);
     system->emissionDebt += system->emissionRate * deltaTime;
     while (system->emissionDebt >= 1.0f) {
       system->emissionDebt -= 1.0f;
-      if (system->particles.size() < limit) Emit(*system, 0.0f);
+      if (system->particles.Size() < limit) Emit(*system, 0.0f);
     }
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -9,6 +10,7 @@ namespace rollway {
 class Engine;
 class Scene;
 class ParticleSystem;
+struct ParticleList;
 
 // Emits, moves and retires the particles of every live ParticleSystem. Its own random source
 // keeps the game's draws, and so a seeded run, the same with or without particles.
@@ -20,6 +22,8 @@ class ParticleSimulator {
 
  private:
   void Emit(ParticleSystem& system, float age);
+  // Ages and moves the particles by a step, and retires those past their lifetime.
+  void Move(ParticleList& particles, float deltaTime, float turn);
   float Between(float a, float b);
 
   std::mt19937 random_{12345};
@@ -27,6 +31,7 @@ class ParticleSimulator {
   const Scene* listedScene_ = nullptr;
   std::uint64_t listedChanges_ = 0;
   std::vector<ParticleSystem*> systems_;
+  std::vector<std::size_t> retiredScratch_;
 };
 
 }  // namespace rollway

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <tuple>
 #include <vector>
 
@@ -156,16 +157,17 @@ void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach, cons
       continue;
     }
     const Levels levels = LevelsOf(renderer->mesh);
-    for (const Particle& particle : system->particles) {
+    const ParticleList& particles = system->particles;
+    for (std::size_t i = 0; i < particles.Size(); ++i) {
       // Grow in and shrink out rather than pop.
-      const float life = particle.age / std::max(particle.lifetime, 0.001f);
+      const float life = particles.age[i] / std::max(particles.lifetime[i], 0.001f);
       const float fade = std::clamp(std::min(life, 1.0f - life) * 6.0f, 0.0f, 1.0f);
       if (fade <= 0.0f) continue;
-      const glm::mat4 spin =
-          glm::rotate(glm::mat4(1.0f), glm::radians(particle.spin), glm::vec3(0.3f, 1.0f, 0.2f));
+      const glm::mat4 spin = glm::rotate(glm::mat4(1.0f), glm::radians(particles.spin[i]),
+                                         glm::vec3(0.3f, 1.0f, 0.2f));
       const glm::mat4 model =
-          glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(particle.position)) * spin,
-                     glm::vec3(particle.size * fade));
+          glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(particles.Position(i))) * spin,
+                     glm::vec3(particles.size[i] * fade));
       add(levels, *renderer->material, model, glm::mat3(spin));
     }
   }

@@ -87,7 +87,7 @@ class GlesRendererTest : public testing::SceneFixture {
     GameObject& object = GetScene().CreateObject("Particles");
     object.SetPosition({0.0f, 0.0f, 10.0f});
     auto& system = object.AddComponent<ParticleSystem>();
-    for (Vector3 at : where) system.particles.push_back({at, {}, 1.0f, 0.5f, 1.0f, 0.0f});
+    for (Vector3 at : where) system.particles.Add({at, {}, 1.0f, 0.5f, 1.0f, 0.0f});
     auto& renderer = object.AddComponent<ParticleRenderer>();
     renderer.mesh = square_;
     renderer.material = material;
@@ -140,7 +140,7 @@ TEST_F(GlesRendererTest, CopiesOfOneMeshInOneMaterialAreOneDrawEachInItsOwnPlace
   const std::vector<Vector3> blues = {{-2.0f, 0.0f, 10.0f}, {2.0f, 0.0f, 10.0f}};
   ParticleSystem& particles = Particles(blues, Paint(kBlue));
   // Born this instant: no size yet, so nothing to draw.
-  particles.particles.push_back({{0.0f, 0.0f, 10.0f}, {}, 1.0f, 0.0f, 1.0f, 0.0f});
+  particles.particles.Add({{0.0f, 0.0f, 10.0f}, {}, 1.0f, 0.0f, 1.0f, 0.0f});
 
   const RenderStats stats = Render();
 

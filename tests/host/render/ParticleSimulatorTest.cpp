@@ -23,18 +23,18 @@ class ParticleSimulatorTest : public testing::SceneFixture {
 TEST_F(ParticleSimulatorTest, SystemsThatComeAndGoBetweenFramesAreSteppedFromTheNextFrameOn) {
   ParticleSystem& first = System();
   for (int i = 0; i < 3; ++i) simulator_.Step(GetScene(), kFrame);
-  EXPECT_EQ(first.particles.size(), 3u);
+  EXPECT_EQ(first.particles.Size(), 3u);
 
   // One more joins; the first goes out of play and then out of the scene.
   ParticleSystem& second = System();
   first.Object().SetActive(false);
   simulator_.Step(GetScene(), kFrame);
-  EXPECT_EQ(second.particles.size(), 1u);
-  EXPECT_EQ(first.particles.size(), 3u);
+  EXPECT_EQ(second.particles.Size(), 1u);
+  EXPECT_EQ(first.particles.Size(), 3u);
   GetScene().Destroy(first.Object());
   RunFrames(1);
   simulator_.Step(GetScene(), kFrame);
-  EXPECT_EQ(second.particles.size(), 2u);
+  EXPECT_EQ(second.particles.Size(), 2u);
 }
 
 TEST_F(ParticleSimulatorTest, ParticlesRetireAtTheirLifetimeAndTheRestMoveOnInOrder) {
@@ -48,10 +48,10 @@ TEST_F(ParticleSimulatorTest, ParticlesRetireAtTheirLifetimeAndTheRestMoveOnInOr
     particle.position = {float(i), 0.0f, 0.0f};
     particle.velocity = {0.0f, float(i), 0.0f};
     particle.lifetime = lifetimes[i];
-    system.particles.push_back(particle);
+    system.particles.Add(particle);
   }
   simulator_.Step(GetScene(), kFrame);
-  ASSERT_EQ(system.particles.size(), 3u);
+  ASSERT_EQ(system.particles.Size(), 3u);
   const int survivors[] = {1, 2, 5};
   for (std::size_t k = 0; k < 3; ++k) {
     const Particle& particle = system.particles[k];
