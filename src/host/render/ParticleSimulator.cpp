@@ -37,11 +37,12 @@ void ParticleSimulator::Emit(ParticleSystem& system, float age) {
 void ParticleSimulator::Move(ParticleList& particles, float deltaTime, float turn) {
   // Each list on its own, so that each loop takes several particles at a time.
   const std::size_t count = particles.Size();
-  bool retiring = false;
-  for (std::size_t i = 0; i < count; ++i) {
-    particles.age[i] += deltaTime;
-    retiring |= particles.age[i] >= particles.lifetime[i];
-  }
+  for (float& age : particles.age) age += deltaTime;
+  // Counted, not searched for: a count goes down the lists several particles at a time.
+  int retiring = 0;
+  const float* age = particles.age.data();
+  const float* lifetime = particles.lifetime.data();
+  for (std::size_t i = 0; i < count; ++i) retiring += age[i] >= lifetime[i] ? 1 : 0;
   const auto drift = [count, deltaTime](std::vector<float>& at, const std::vector<float>& speed) {
     float* position = at.data();
     const float* velocity = speed.data();
@@ -51,7 +52,7 @@ void ParticleSimulator::Move(ParticleList& particles, float deltaTime, float tur
   drift(particles.y, particles.vy);
   drift(particles.z, particles.vz);
   for (float& spin : particles.spin) spin += turn;
-  if (!retiring) return;  // most frames
+  if (retiring == 0) return;  // most frames
   // A few retire at a time: each list closes up over them in runs between them.
   retiredScratch_.clear();
   for (std::size_t i = 0; i < count; ++i) {
