@@ -1,8 +1,8 @@
 #include "scene/assets/Icons.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "scene/assets/Palette.h"
@@ -28,8 +28,8 @@ SpritePtr ToSprite(const SpriteCanvas& canvas, const char* name) {
 }
 
 // The icon painted with its shadow, and without it as its flat form.
-SpritePtr WithFlatForm(const char* name, const std::function<void(SpriteCanvas&)>& paint,
-                       const SpriteCanvas::Distance& outline) {
+template <class Paint, class Shape>
+SpritePtr WithFlatForm(const char* name, const Paint& paint, const Shape& outline) {
   SpriteCanvas flat(kSize);
   paint(flat);
   SpriteCanvas shaded(kSize);
@@ -43,7 +43,8 @@ SpritePtr WithFlatForm(const char* name, const std::function<void(SpriteCanvas&)
 float Disc(Vector2 p) { return Circle(p, {0.0f, 0.04f}, 0.84f); }
 
 // A white disc with a shadow and a coloured glyph on it.
-SpritePtr DiscIcon(const char* name, const SpriteCanvas::Distance& glyph, Color ink) {
+template <class Shape>
+SpritePtr DiscIcon(const char* name, const Shape& glyph, Color ink) {
   const auto paint = [&](SpriteCanvas& canvas) {
     canvas.Fill(Disc, palette::kInk);
     canvas.Fill([&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); }, ink);
@@ -52,7 +53,8 @@ SpritePtr DiscIcon(const char* name, const SpriteCanvas::Distance& glyph, Color 
 }
 
 // A symbol with a white rim and a shadow, no disc.
-SpritePtr RimmedIcon(const char* name, const SpriteCanvas::Distance& shape, Color ink) {
+template <class Shape>
+SpritePtr RimmedIcon(const char* name, const Shape& shape, Color ink) {
   const auto paint = [&](SpriteCanvas& canvas) {
     canvas.Fill([&](Vector2 p) { return shape(p) - 0.07f; }, palette::kInk);
     canvas.Fill(shape, ink);
@@ -61,9 +63,9 @@ SpritePtr RimmedIcon(const char* name, const SpriteCanvas::Distance& shape, Colo
 }
 
 float Speaker(Vector2 p) {
-  return std::min(
-      RoundedBox(p, {-0.3f, 0.0f}, {0.1f, 0.14f}, 0.03f),
-      Polygon(p, {{-0.32f, 0.14f}, {-0.05f, 0.36f}, {-0.05f, -0.36f}, {-0.32f, -0.14f}}));
+  static constexpr std::array<Vector2, 4> kCone{
+      {{-0.32f, 0.14f}, {-0.05f, 0.36f}, {-0.05f, -0.36f}, {-0.32f, -0.14f}}};
+  return std::min(RoundedBox(p, {-0.3f, 0.0f}, {0.1f, 0.14f}, 0.03f), Polygon(p, kCone));
 }
 
 float SoundOn(Vector2 p) {
@@ -77,7 +79,9 @@ float SoundOff(Vector2 p) {
 }
 
 float Play(Vector2 p) {
-  const float triangle = Polygon(p, {{-0.2f, 0.36f}, {0.38f, 0.0f}, {-0.2f, -0.36f}});
+  static constexpr std::array<Vector2, 3> kTriangle{
+      {{-0.2f, 0.36f}, {0.38f, 0.0f}, {-0.2f, -0.36f}}};
+  const float triangle = Polygon(p, kTriangle);
   return triangle - 0.05f;  // rounded corners
 }
 
@@ -88,7 +92,8 @@ float Pause(Vector2 p) {
 
 float Restart(Vector2 p) {
   const float ring = Arc(p, {0.0f, 0.0f}, 0.32f, 0.065f, -60.0f, 140.0f);
-  const float head = Polygon(p, {{0.1f, 0.42f}, {0.34f, 0.29f}, {0.12f, 0.12f}}) - 0.02f;
+  static constexpr std::array<Vector2, 3> kHead{{{0.1f, 0.42f}, {0.34f, 0.29f}, {0.12f, 0.12f}}};
+  const float head = Polygon(p, kHead) - 0.02f;
   return std::min(ring, head);
 }
 
@@ -131,7 +136,8 @@ float Tick(Vector2 p) {
 }
 
 // A coloured disc with a white rim and a white glyph: small badges on store items.
-SpritePtr Badge(const char* name, const SpriteCanvas::Distance& glyph, Color fill) {
+template <class Shape>
+SpritePtr Badge(const char* name, const Shape& glyph, Color fill) {
   SpriteCanvas canvas(kSize);
   canvas.Shadow(Disc, palette::kShadow);
   canvas.Fill(Disc, palette::kInk);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "scene/assets/ChannelByte.h"
+
 namespace rollway {
 namespace {
 
@@ -20,57 +22,15 @@ SpriteCanvas::SpriteCanvas(int size)
 void SpriteCanvas::Blend(std::size_t texel, Color color, float coverage) {
   Color& dst = pixels_[texel];
   const float a = color.a * coverage;
+  // What the mix below gives exactly for an opaque cover, without its divisions.
+  if (a == 1.0f) {
+    dst = {color.r, color.g, color.b, 1.0f};
+    return;
+  }
   const float outA = a + dst.a * (1.0f - a);
   if (outA <= 0.0f) return;
   auto mix = [&](float src, float d) { return (src * a + d * dst.a * (1.0f - a)) / outA; };
   dst = {mix(color.r, dst.r), mix(color.g, dst.g), mix(color.b, dst.b), outA};
-}
-
-void SpriteCanvas::Fill(const Distance& shape, Color color) {
-  // Blocks wholly inside or outside the shape are decided by one distance at their centre,
-  // which is safe for distances that grow no faster than the true distance.
-  constexpr int kBlock = 8;
-  const float pixel = 2.0f / static_cast<float>(size_);
-  const float reach = (static_cast<float>(kBlock) * 1.5f + 1.0f) * pixel;
-  auto point = [&](float column, float row) {
-    return Vector2{(column + 0.5f) * pixel - 1.0f, 1.0f - (row + 0.5f) * pixel};
-  };
-  for (int blockRow = 0; blockRow < size_; blockRow += kBlock) {
-    for (int blockColumn = 0; blockColumn < size_; blockColumn += kBlock) {
-      const float half = static_cast<float>(kBlock) * 0.5f - 0.5f;
-      const float centre =
-          shape(point(static_cast<float>(blockColumn) + half, static_cast<float>(blockRow) + half));
-      if (centre > reach) continue;
-      const bool inside = centre < -reach;
-      for (int row = blockRow; row < std::min(blockRow + kBlock, size_); ++row) {
-        for (int column = blockColumn; column < std::min(blockColumn + kBlock, size_); ++column) {
-          const float coverage = inside ? 1.0f
-                                        : std::clamp(0.5f - shape(point(static_cast<float>(column),
-                                                                        static_cast<float>(row))) /
-                                                                pixel,
-                                                     0.0f, 1.0f);
-          if (coverage > 0.0f) {
-            Blend(static_cast<std::size_t>(row) * static_cast<std::size_t>(size_) +
-                      static_cast<std::size_t>(column),
-                  color, coverage);
-          }
-        }
-      }
-    }
-  }
-}
-
-void SpriteCanvas::Shadow(const Distance& shape, Color color) {
-  constexpr float kDrop = 0.05f;
-  constexpr float kSoftness = 0.09f;
-  Fill(
-      [&](Vector2 p) {
-        // A wide smooth edge: distance scaled so coverage falls off over kSoftness.
-        const float d = shape({p.x, p.y + kDrop});
-        const float pixel = 2.0f / static_cast<float>(size_);
-        return (d + kSoftness * 0.3f) / kSoftness * pixel;
-      },
-      color);
 }
 
 std::shared_ptr<Texture> SpriteCanvas::ToTexture(std::string name) const {
@@ -79,12 +39,13 @@ std::shared_ptr<Texture> SpriteCanvas::ToTexture(std::string name) const {
   texture->width = size_;
   texture->height = size_;
   texture->repeat = false;
-  texture->rgba.reserve(pixels_.size() * 4);
-  auto byte = [](float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-  };
+  texture->rgba.resize(pixels_.size() * 4);
+  std::uint8_t* out = texture->rgba.data();
   for (const Color& c : pixels_) {
-    texture->rgba.insert(texture->rgba.end(), {byte(c.r), byte(c.g), byte(c.b), byte(c.a)});
+    *out++ = ChannelByte(c.r);
+    *out++ = ChannelByte(c.g);
+    *out++ = ChannelByte(c.b);
+    *out++ = ChannelByte(c.a);
   }
   return texture;
 }
@@ -107,7 +68,7 @@ float Segment(Vector2 p, Vector2 a, Vector2 b, float halfWidth) {
   return Length(pa - ba * h) - halfWidth;
 }
 
-float Polygon(Vector2 p, const std::vector<Vector2>& v) {
+float Polygon(Vector2 p, std::span<const Vector2> v) {
   float d = Dot(p - v[0], p - v[0]);
   float s = 1.0f;
   for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {

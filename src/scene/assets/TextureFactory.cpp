@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "platform/MathUtil.h"
@@ -10,10 +9,6 @@
 
 namespace rollway::textures {
 namespace {
-
-std::uint8_t Byte(float channel) {
-  return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
-}
 
 Color Grey(float value) { return {value, value, value, 1.0f}; }
 
@@ -36,28 +31,8 @@ float Hash(int x, int y) {
 constexpr float kLaneLeft = 2.5f / 7.0f;
 constexpr float kLaneRight = 4.5f / 7.0f;
 
-}  // namespace
-
-std::shared_ptr<Texture> Paint(std::string name, int width, int height, const Shader& shader) {
-  auto texture = std::make_shared<Texture>();
-  texture->name = std::move(name);
-  texture->width = width;
-  texture->height = height;
-  texture->rgba.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  for (int row = 0; row < height; ++row) {
-    const float v = 1.0f - (static_cast<float>(row) + 0.5f) / static_cast<float>(height);
-    for (int column = 0; column < width; ++column) {
-      const float u = (static_cast<float>(column) + 0.5f) / static_cast<float>(width);
-      const Color c = shader(u, v);
-      texture->rgba.insert(texture->rgba.end(), {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
-    }
-  }
-  return texture;
-}
-
-namespace {
-
 // World textures are seen from afar and at grazing angles: they come with their mip levels.
+template <class Shader>
 std::shared_ptr<Texture> PaintSurface(std::string name, int width, int height,
                                       const Shader& shader) {
   std::shared_ptr<Texture> texture = Paint(std::move(name), width, height, shader);
