@@ -27,39 +27,48 @@ SpritePtr ToSprite(const SpriteCanvas& canvas, const char* name) {
   return sprite;
 }
 
-// The icon painted with its shadow, and without it as its flat form.
-template <class Paint, class Shape>
-SpritePtr WithFlatForm(const char* name, const Paint& paint, const Shape& outline) {
+float Disc(Vector2 p) { return Circle(p, {0.0f, 0.04f}, 0.84f); }
+
+// The disc under every disc icon and badge and its shadow, the same on each.
+struct DiscCovers {
+  Coverage shadow{kSize, SoftShadow(kSize, Disc)};
+  Coverage disc{kSize, Disc};
+};
+
+// The icon painted over a shadow, and without it as its flat form.
+template <class Paint>
+SpritePtr WithFlatForm(const char* name, const Paint& paint, const Coverage& shadow) {
   SpriteCanvas flat(kSize);
   paint(flat);
   SpriteCanvas shaded(kSize);
-  shaded.Shadow(outline, palette::kShadow);
+  shaded.Fill(shadow, palette::kShadow);
   paint(shaded);
   auto sprite = std::make_shared<Sprite>(*ToSprite(shaded, name));
   sprite->flat = ToSprite(flat, (std::string(name) + " flat").c_str());
   return sprite;
 }
 
-float Disc(Vector2 p) { return Circle(p, {0.0f, 0.04f}, 0.84f); }
-
 // A white disc with a shadow and a coloured glyph on it.
 template <class Shape>
-SpritePtr DiscIcon(const char* name, const Shape& glyph, Color ink) {
+SpritePtr DiscIcon(const char* name, const Shape& glyph, Color ink, const DiscCovers& disc) {
+  const Coverage mark(kSize, [&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); });
   const auto paint = [&](SpriteCanvas& canvas) {
-    canvas.Fill(Disc, palette::kInk);
-    canvas.Fill([&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); }, ink);
+    canvas.Fill(disc.disc, palette::kInk);
+    canvas.Fill(mark, ink);
   };
-  return WithFlatForm(name, paint, Disc);
+  return WithFlatForm(name, paint, disc.shadow);
 }
 
 // A symbol with a white rim and a shadow, no disc.
 template <class Shape>
 SpritePtr RimmedIcon(const char* name, const Shape& shape, Color ink) {
+  const Coverage rim(kSize, [&](Vector2 p) { return shape(p) - 0.07f; });
+  const Coverage body(kSize, shape);
   const auto paint = [&](SpriteCanvas& canvas) {
-    canvas.Fill([&](Vector2 p) { return shape(p) - 0.07f; }, palette::kInk);
-    canvas.Fill(shape, ink);
+    canvas.Fill(rim, palette::kInk);
+    canvas.Fill(body, ink);
   };
-  return WithFlatForm(name, paint, shape);
+  return WithFlatForm(name, paint, Coverage(kSize, SoftShadow(kSize, shape)));
 }
 
 float Speaker(Vector2 p) {
@@ -137,10 +146,10 @@ float Tick(Vector2 p) {
 
 // A coloured disc with a white rim and a white glyph: small badges on store items.
 template <class Shape>
-SpritePtr Badge(const char* name, const Shape& glyph, Color fill) {
+SpritePtr Badge(const char* name, const Shape& glyph, Color fill, const DiscCovers& disc) {
   SpriteCanvas canvas(kSize);
-  canvas.Shadow(Disc, palette::kShadow);
-  canvas.Fill(Disc, palette::kInk);
+  canvas.Fill(disc.shadow, palette::kShadow);
+  canvas.Fill(disc.disc, palette::kInk);
   canvas.Fill([](Vector2 p) { return Disc(p) + 0.1f; }, fill);
   canvas.Fill([&](Vector2 p) { return glyph({p.x, p.y - 0.04f}); }, palette::kInk);
   return ToSprite(canvas, name);
@@ -157,18 +166,19 @@ float Star(Vector2 p) {
 
 const Icons& GameIcons() {
   static const Icons icons = [] {
+    const DiscCovers disc;
     Icons made;
-    made.play = DiscIcon("play", Play, palette::kCoral);
-    made.pause = DiscIcon("pause", Pause, kIndigo);
-    made.soundOn = DiscIcon("sound on", SoundOn, palette::kDuskTeal);
-    made.soundOff = DiscIcon("sound off", SoundOff, palette::kCoral);
-    made.restart = DiscIcon("restart", Restart, kIndigo);
-    made.share = DiscIcon("share", Share, palette::kDuskTeal);
-    made.leaderboard = DiscIcon("leaderboard", Leaderboard, palette::kGold);
-    made.store = DiscIcon("store", Store, palette::kCoral);
-    made.close = DiscIcon("close", Close, kIndigo);
-    made.lock = Badge("lock", Padlock, kIndigo);
-    made.check = Badge("check", Tick, palette::kDuskTeal);
+    made.play = DiscIcon("play", Play, palette::kCoral, disc);
+    made.pause = DiscIcon("pause", Pause, kIndigo, disc);
+    made.soundOn = DiscIcon("sound on", SoundOn, palette::kDuskTeal, disc);
+    made.soundOff = DiscIcon("sound off", SoundOff, palette::kCoral, disc);
+    made.restart = DiscIcon("restart", Restart, kIndigo, disc);
+    made.share = DiscIcon("share", Share, palette::kDuskTeal, disc);
+    made.leaderboard = DiscIcon("leaderboard", Leaderboard, palette::kGold, disc);
+    made.store = DiscIcon("store", Store, palette::kCoral, disc);
+    made.close = DiscIcon("close", Close, kIndigo, disc);
+    made.lock = Badge("lock", Padlock, kIndigo, disc);
+    made.check = Badge("check", Tick, palette::kDuskTeal, disc);
     made.life = RimmedIcon("life", Heart, palette::kCoral);
     made.star = RimmedIcon("star", Star, palette::kGold);
     return made;

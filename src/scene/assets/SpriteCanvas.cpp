@@ -33,6 +33,12 @@ void SpriteCanvas::Blend(std::size_t texel, Color color, float coverage) {
   dst = {mix(color.r, dst.r), mix(color.g, dst.g), mix(color.b, dst.b), outA};
 }
 
+void SpriteCanvas::Fill(const Coverage& shape, Color color) {
+  for (std::size_t pixel = 0; pixel < shape.PixelCount(); ++pixel) {
+    if (const float coverage = shape.At(pixel); coverage > 0.0f) Blend(pixel, color, coverage);
+  }
+}
+
 std::shared_ptr<Texture> SpriteCanvas::ToTexture(std::string name) const {
   auto texture = std::make_shared<Texture>();
   texture->name = std::move(name);
@@ -41,11 +47,18 @@ std::shared_ptr<Texture> SpriteCanvas::ToTexture(std::string name) const {
   texture->repeat = false;
   texture->rgba.resize(pixels_.size() * 4);
   std::uint8_t* out = texture->rgba.data();
+  // Most pixels repeat the one before (the empty margin, a shape's inside): those copy its bytes.
+  Color last{0.0f, 0.0f, 0.0f, 0.0f};
+  std::uint8_t bytes[4] = {0, 0, 0, 0};
   for (const Color& c : pixels_) {
-    *out++ = ChannelByte(c.r);
-    *out++ = ChannelByte(c.g);
-    *out++ = ChannelByte(c.b);
-    *out++ = ChannelByte(c.a);
+    if (c.r != last.r || c.g != last.g || c.b != last.b || c.a != last.a) {
+      last = c;
+      bytes[0] = ChannelByte(c.r);
+      bytes[1] = ChannelByte(c.g);
+      bytes[2] = ChannelByte(c.b);
+      bytes[3] = ChannelByte(c.a);
+    }
+    out = std::copy(bytes, bytes + 4, out);
   }
   return texture;
 }
