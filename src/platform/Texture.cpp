@@ -11,18 +11,20 @@ TextureLevel Halve(int width, int height, const std::vector<std::uint8_t>& rgba)
   level.width = std::max(width / 2, 1);
   level.height = std::max(height / 2, 1);
   level.rgba.resize(static_cast<std::size_t>(level.width) * level.height * 4);
-  const auto at = [&](int x, int y, int channel) -> unsigned {
-    const std::size_t pixel =
-        static_cast<std::size_t>(std::min(y, height - 1)) * width + std::min(x, width - 1);
-    return rgba[pixel * 4 + channel];
-  };
+  // A last odd row or column is its own neighbour.
   for (int y = 0; y < level.height; ++y) {
+    const std::uint8_t* top =
+        rgba.data() + static_cast<std::size_t>(std::min(2 * y, height - 1)) * width * 4;
+    const std::uint8_t* bottom =
+        rgba.data() + static_cast<std::size_t>(std::min(2 * y + 1, height - 1)) * width * 4;
+    std::uint8_t* out = level.rgba.data() + static_cast<std::size_t>(y) * level.width * 4;
     for (int x = 0; x < level.width; ++x) {
-      for (int channel = 0; channel < 4; ++channel) {
-        const unsigned sum = at(2 * x, 2 * y, channel) + at(2 * x + 1, 2 * y, channel) +
-                             at(2 * x, 2 * y + 1, channel) + at(2 * x + 1, 2 * y + 1, channel);
-        level.rgba[(static_cast<std::size_t>(y) * level.width + x) * 4 + channel] =
-            static_cast<std::uint8_t>((sum + 2) / 4);
+      const std::size_t left = static_cast<std::size_t>(std::min(2 * x, width - 1)) * 4;
+      const std::size_t right = static_cast<std::size_t>(std::min(2 * x + 1, width - 1)) * 4;
+      for (std::size_t channel = 0; channel < 4; ++channel) {
+        const unsigned sum = top[left + channel] + top[right + channel] + bottom[left + channel] +
+                             bottom[right + channel];
+        *out++ = static_cast<std::uint8_t>((sum + 2) / 4);
       }
     }
   }

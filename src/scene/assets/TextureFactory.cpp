@@ -1,10 +1,12 @@
 #include "scene/assets/TextureFactory.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "platform/MathUtil.h"
+#include "platform/Vector2.h"
 #include "scene/assets/Palette.h"
 
 namespace rollway::textures {
@@ -146,17 +148,27 @@ std::shared_ptr<Texture> BallBeach() {
 }
 
 std::shared_ptr<Texture> BallLava() {
-  return PaintSurface("Ball Lava", 256, 256, [](float u, float v) {
-    // Cracks: where the nearest two cell centres of a wrapped grid are almost equally near.
-    const float cu = u * 8.0f, cv = v * 5.0f;
+  // Cracks: where the nearest two cell centres of a wrapped grid are almost equally near. The
+  // grid is 8 x 5 cells; the centres of the cells beside it are looked at too.
+  constexpr int kColumns = 8, kRows = 5;
+  std::array<std::array<Vector2, kColumns + 2>, kRows + 2> centres;
+  for (int gy = -1; gy <= kRows; ++gy) {
+    for (int gx = -1; gx <= kColumns; ++gx) {
+      const int wrapped = ((gx % kColumns) + kColumns) % kColumns;
+      const float jx = Hash(wrapped, gy), jy = Hash(gy * 7 + 3, wrapped);
+      centres[gy + 1][gx + 1] = {static_cast<float>(gx) + 0.15f + 0.7f * jx,
+                                 static_cast<float>(gy) + 0.15f + 0.7f * jy};
+    }
+  }
+  return PaintSurface("Ball Lava", 256, 256, [&centres](float u, float v) {
+    const float cu = u * static_cast<float>(kColumns), cv = v * static_cast<float>(kRows);
+    const int cellX = static_cast<int>(std::floor(cu)), cellY = static_cast<int>(std::floor(cv));
     float nearest = 9.0f, second = 9.0f;
     for (int dy = -1; dy <= 1; ++dy) {
       for (int dx = -1; dx <= 1; ++dx) {
-        const int gx = static_cast<int>(std::floor(cu)) + dx;
-        const int gy = static_cast<int>(std::floor(cv)) + dy;
-        const float jx = Hash(((gx % 8) + 8) % 8, gy), jy = Hash(gy * 7 + 3, ((gx % 8) + 8) % 8);
-        const float ddx = static_cast<float>(gx) + 0.15f + 0.7f * jx - cu;
-        const float ddy = static_cast<float>(gy) + 0.15f + 0.7f * jy - cv;
+        const Vector2 centre = centres[cellY + dy + 1][cellX + dx + 1];
+        const float ddx = centre.x - cu;
+        const float ddy = centre.y - cv;
         const float d = std::sqrt(ddx * ddx + ddy * ddy);
         if (d < nearest) {
           second = nearest;
