@@ -1,7 +1,10 @@
 #include "gameplay/InputManager.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <string>
+#include <cstddef>
+#include <string_view>
 
 #include "gameplay/PlayerManager.h"
 #include "platform/Log.h"
@@ -12,7 +15,15 @@
 namespace rollway {
 namespace {
 
-void LogPhase(const char* phase) { Log::Info(std::string("Touch phase: ") + phase); }
+// Every frame of a touch logs its phase: the line is put together in place, not in a string.
+void LogPhase(std::string_view phase) {
+  constexpr std::string_view kLead = "Touch phase: ";
+  std::array<char, 32> line{};
+  char* end = std::copy(kLead.begin(), kLead.end(), line.data());
+  phase = phase.substr(0, line.size() - kLead.size());
+  end = std::copy(phase.begin(), phase.end(), end);
+  Log::Info(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
+}
 
 }  // namespace
 
