@@ -13,25 +13,6 @@ struct Vertex {
   float uv[2];
 };
 
-bool SameNormal(const Vertex& a, const Vertex& b) {
-  return std::equal(std::begin(a.normal), std::end(a.normal), std::begin(b.normal));
-}
-
-bool FlatFaces(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices) {
-  for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-    const std::uint32_t corners[3] = {indices[i], indices[i + 1], indices[i + 2]};
-    // A corner outside the list has no normal to compare: shaded as curved.
-    for (const std::uint32_t corner : corners) {
-      if (corner >= vertices.size()) return false;
-    }
-    if (!SameNormal(vertices[corners[0]], vertices[corners[1]]) ||
-        !SameNormal(vertices[corners[0]], vertices[corners[2]])) {
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 GlMeshCache::~GlMeshCache() {
@@ -79,7 +60,6 @@ void GlMeshCache::Upload(const Mesh& mesh, Entry& entry) {
                         reinterpret_cast<const void*>(offsetof(Vertex, uv)));
   glBindVertexArray(0);
   entry.indexCount = static_cast<GLsizei>(mesh.indices.size());
-  entry.flatFaces = FlatFaces(vertices, mesh.indices);
 }
 
 void GlMeshCache::Release(Entry& entry) {

@@ -18,8 +18,7 @@ class GlMeshCache {
     GLuint vertexArray = 0;
     GLuint buffers[2] = {0, 0};
     GLsizei indexCount = 0;
-    float radius = 0.0f;     // of the sphere round the mesh's origin that holds every vertex
-    bool flatFaces = false;  // every triangle's corners share one normal
+    float radius = 0.0f;  // of the sphere round the mesh's origin that holds every vertex
   };
 
   GlMeshCache() = default;

@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "platform/Camera.h"
 #include "platform/Light.h"
@@ -20,6 +21,61 @@
 
 namespace rollway {
 namespace {
+
+const char* const kVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec2 uUvOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = aNormalMatrix * aNormal;
+  vUv = aUv + uUvOffset;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogStartAndScale;
+out vec4 outColor;
+void main() {
+  vec4 base = uColor * texture(uTexture, vUv);
+  vec3 n = normalize(vNormal);
+  vec3 eye = uCameraPosition - vWorld;
+  float eyeDistance = length(eye);
+  vec3 toEye = eye / eyeDistance;
+  float diffuse = max(dot(n, uToLight), 0.0);
+  // Whole powers by multiplying: the same figures as pow, without its exp2 and log2 per pixel.
+  float h = max(dot(n, normalize(uToLight + toEye)), 0.0);
+  float h5 = h * h;
+  h5 *= h5 * h;
+  float h20 = h5 * h5;
+  h20 *= h20;
+  float specular = h20 * h20 * 0.35;
+  float edge = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = edge * edge * edge * 0.15;
+  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * specular + rim;
+  float fog = clamp((eyeDistance - uFogStartAndScale.x) * uFogStartAndScale.y, 0.0, 1.0);
+  outColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
 
 glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
 
@@ -37,7 +93,17 @@ bool SameBatch(const WorldRenderer::Copy& a, const WorldRenderer::Copy& b) {
 }  // namespace
 
 WorldRenderer::WorldRenderer(bool gles, GlTextureCache& textures)
-    : curved_(gles, false), flat_(gles, true), textures_(textures) {}
+    : program_(gles, kVertex, kFragment), textures_(textures) {
+  viewProjection_ = program_.Uniform("uViewProjection");
+  color_ = program_.Uniform("uColor");
+  uvOffset_ = program_.Uniform("uUvOffset");
+  toLight_ = program_.Uniform("uToLight");
+  lightColor_ = program_.Uniform("uLightColor");
+  ambient_ = program_.Uniform("uAmbient");
+  cameraPosition_ = program_.Uniform("uCameraPosition");
+  fogColor_ = program_.Uniform("uFogColor");
+  fogRange_ = program_.Uniform("uFogStartAndScale");
+}
 
 void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect, float pixelsHigh,
                          RenderStats& stats) {
@@ -50,27 +116,27 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
   const glm::mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect,
                                                 camera.nearClipPlane, camera.farClipPlane);
 
-  WorldShading::Frame frame{projection * view,
-                            eyePosition,
-                            camera.backgroundColor,
-                            camera.fogStart,
-                            camera.fogEnd,
-                            glm::normalize(glm::vec3(0.3f, 1.0f, -0.4f)),
-                            {1.0f, 1.0f, 1.0f, 1.0f},
-                            {0.4f, 0.4f, 0.45f, 1.0f}};
+  program_.Use();
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(projection * view));
+  glUniform3fv(cameraPosition_, 1, glm::value_ptr(eyePosition));
+  const Color fog = camera.backgroundColor;
+  glUniform3f(fogColor_, fog.r, fog.g, fog.b);
+  // The fog's reach as a scale, so that no pixel divides by it.
+  glUniform2f(fogRange_, camera.fogStart, 1.0f / std::max(camera.fogEnd - camera.fogStart, 0.001f));
+  glm::vec3 toLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.4f));
+  Color lightColor{1.0f, 1.0f, 1.0f, 1.0f};
+  Color ambient{0.4f, 0.4f, 0.45f, 1.0f};
   for (const Light* light : scene.FindComponents<Light>()) {
     if (!light->IsLive()) continue;
-    frame.toLight = -ToGlm(light->Object().Rotation().Rotate(Vector3::Forward()));
-    frame.light = {light->color.r * light->intensity, light->color.g * light->intensity,
-                   light->color.b * light->intensity, 1.0f};
-    frame.ambient = light->ambient;
+    toLight = -ToGlm(light->Object().Rotation().Rotate(Vector3::Forward()));
+    lightColor = {light->color.r * light->intensity, light->color.g * light->intensity,
+                  light->color.b * light->intensity, 1.0f};
+    ambient = light->ambient;
     break;
   }
-  for (const WorldShading* shading : {&curved_, &flat_}) {
-    shading->Use();
-    shading->SetFrame(frame);
-  }
-  inUse_ = &flat_;
+  glUniform3fv(toLight_, 1, glm::value_ptr(toLight));
+  glUniform3f(lightColor_, lightColor.r, lightColor.g, lightColor.b);
+  glUniform3f(ambient_, ambient.r, ambient.g, ambient.b);
 
   const Sight sight{pixelsHigh * 0.5f / std::tan(glm::radians(camera.fieldOfView) * 0.5f),
                     camera.fogStart, camera.fogEnd};
@@ -188,11 +254,8 @@ void WorldRenderer::Batch(std::vector<Copy>::const_iterator begin,
 
 void WorldRenderer::Submit(const Batched& batch, RenderStats& stats) {
   const Material& material = *batch.material;
-  if (const WorldShading* shading = batch.mesh->flatFaces ? &flat_ : &curved_; shading != inUse_) {
-    shading->Use();
-    inUse_ = shading;
-  }
-  inUse_->SetMaterial(material);
+  glUniform4f(color_, material.color.r, material.color.g, material.color.b, material.color.a);
+  glUniform2f(uvOffset_, material.mainTextureOffset.x, material.mainTextureOffset.y);
   if (const GLuint texture = textures_.Get(material.mainTexture); texture != bound_) {
     glBindTexture(GL_TEXTURE_2D, texture);
     bound_ = texture;

@@ -4,9 +4,9 @@
 
 #include "host/render/GlInstanceBuffer.h"
 #include "host/render/GlMeshCache.h"
+#include "host/render/GlProgram.h"
 #include "host/render/GlTextureCache.h"
 #include "host/render/RenderStats.h"
-#include "host/render/WorldShading.h"
 
 namespace rollway {
 
@@ -68,8 +68,7 @@ class WorldRenderer {
              std::vector<Batched>& into);
   void Submit(const Batched& batch, RenderStats& stats);
 
-  WorldShading curved_, flat_;
-  const WorldShading* inUse_ = nullptr;
+  GlProgram program_;
   GlTextureCache& textures_;
   GlMeshCache meshes_;
   GlInstanceBuffer instanceBuffer_;
@@ -78,6 +77,8 @@ class WorldRenderer {
   std::vector<Batched> opaque_, transparent_;
   std::vector<GlInstanceBuffer::Instance> instances_;
   GLuint bound_ = 0;  // the texture bound last
+  GLint viewProjection_, color_, uvOffset_, toLight_, lightColor_, ambient_, cameraPosition_,
+      fogColor_, fogRange_;
 };
 
 }  // namespace rollway

@@ -175,39 +175,9 @@ TEST_F(GlesRendererTest, BlendedCopiesShareADrawOnlyWithTheirNeighboursFarToNear
   }
 }
 
-// Flat faces are shaded by a program of their own: it must light them as the curved one does.
-TEST_F(GlesRendererTest, AFlatFaceIsLitAsTheSameFaceShadedCurved) {
-  constexpr Vector3 kFacing{0.0f, 0.0f, -1.0f};
-  const MeshPtr flat = Square({kFacing, kFacing, kFacing, kFacing});
-  // The same square and one more triangle of no area whose corner leans another way: the
-  // mesh no longer has flat faces only, and is shaded as curved.
-  Mesh twin = *flat;
-  twin.positions.push_back(twin.positions[1]);
-  twin.normals.push_back({1.0f, 0.0f, 0.0f});
-  twin.uvs.push_back(twin.uvs[1]);
-  twin.indices.insert(twin.indices.end(), {0, 4, 1});
-  const MeshPtr curved = std::make_shared<const Mesh>(std::move(twin));
-  const MaterialPtr grey = Paint({0.6f, 0.6f, 0.6f, 1.0f});
-  const std::vector<Vector3> points = {
-      {-0.4f, -0.4f, 4.0f}, {0.0f, 0.0f, 4.0f}, {0.4f, 0.3f, 4.0f}, {0.3f, -0.4f, 4.0f}};
-  std::vector<std::array<int, 3>> shades[2];
-  for (int i = 0; i < 2; ++i) {
-    Show("Square", {0.0f, 0.0f, 4.0f}, grey, i == 0 ? flat : curved);
-    Render();
-    for (Vector3 at : points) shades[i].push_back(PixelAt(at));
-    DestroyMeshes();
-  }
-  for (std::size_t p = 0; p < points.size(); ++p) {
-    for (int channel = 0; channel < 3; ++channel) {
-      EXPECT_NEAR(shades[0][p][channel], shades[1][p][channel], 1) << p;
-    }
-    EXPECT_GT(shades[0][p][0], 0) << p;  // lit, not the black sky
-  }
-}
-
 TEST_F(GlesRendererTest, ACurvedFaceBlendsItsCornersNormals) {
   // Leaning away from the light on the left, towards it on the right; both points below the
-  // diagonal, in one triangle, which a flat shading would light alike.
+  // diagonal, in one triangle, which shading by a face's normal would light alike.
   constexpr Vector3 kLeft{-0.7f, 0.0f, -0.7f};
   constexpr Vector3 kRight{0.7f, 0.0f, -0.7f};
   Show("Square", {0.0f, 0.0f, 4.0f}, Paint({0.6f, 0.6f, 0.6f, 1.0f}),
