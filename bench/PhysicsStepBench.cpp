@@ -24,8 +24,8 @@ GameObject& Box(Scene& scene, const std::string& name, Vector3 at, Vector3 size,
   GameObject& object = scene.CreateObject(name);
   object.SetPosition(at);
   auto& collider = object.AddComponent<Collider>();
-  collider.size = size;
-  collider.isTrigger = trigger;
+  collider.SetSize(size);
+  collider.SetTrigger(trigger);
   return object;
 }
 
@@ -59,7 +59,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   GameObject& ball = scene.CreateObject("Ball");
   ball.SetPosition({0.0f, 0.5f, 0.0f});
   auto& collider = ball.AddComponent<Collider>();
-  collider.shape = ColliderShape::Sphere;
+  collider.SetShape(ColliderShape::Sphere);
   auto& body = ball.AddComponent<RigidBody>();
   body.continuousCollision = true;
   body.SetVelocity({0.0f, 0.0f, speed});

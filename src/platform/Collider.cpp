@@ -8,7 +8,7 @@
 namespace rollway {
 
 Quaternion Collider::WorldRotation() const {
-  return keepsWorldAxes ? Quaternion::Identity() : Object().Rotation();
+  return keepsWorldAxes_ ? Quaternion::Identity() : Object().Rotation();
 }
 
 Bounds Collider::WorldBounds() const {
@@ -17,15 +17,15 @@ Bounds Collider::WorldBounds() const {
   const Quaternion rotation = WorldRotation();
   const Vector3 worldCenter =
       object.Position() +
-      rotation.Rotate({center.x * scale.x, center.y * scale.y, center.z * scale.z});
-  if (shape == ColliderShape::Sphere) {
+      rotation.Rotate({center_.x * scale.x, center_.y * scale.y, center_.z * scale.z});
+  if (shape_ == ColliderShape::Sphere) {
     const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    const float r = radius * largest;
+    const float r = radius_ * largest;
     return {worldCenter, {r, r, r}};
   }
   // The rotated box's extents along each world axis.
-  const Vector3 half{std::abs(size.x * scale.x) * 0.5f, std::abs(size.y * scale.y) * 0.5f,
-                     std::abs(size.z * scale.z) * 0.5f};
+  const Vector3 half{std::abs(size_.x * scale.x) * 0.5f, std::abs(size_.y * scale.y) * 0.5f,
+                     std::abs(size_.z * scale.z) * 0.5f};
   const Vector3 ax = rotation.Rotate({half.x, 0.0f, 0.0f});
   const Vector3 ay = rotation.Rotate({0.0f, half.y, 0.0f});
   const Vector3 az = rotation.Rotate({0.0f, 0.0f, half.z});

@@ -16,9 +16,9 @@ GameObject& BuildBall(Scene& scene) {
   ball.SetPosition({0.0f, kBallRadius, 0.0f});
 
   auto& collider = ball.AddComponent<Collider>();
-  collider.shape = ColliderShape::Sphere;
-  collider.radius = kBallRadius;
-  collider.friction = kBallFriction;
+  collider.SetShape(ColliderShape::Sphere);
+  collider.SetRadius(kBallRadius);
+  collider.SetFriction(kBallFriction);
 
   auto& body = ball.AddComponent<RigidBody>();
   body.mass = kBallMass;

@@ -42,8 +42,8 @@ class TemplateMaker {
   GameObject& Piece(const std::string& name, float length) {
     GameObject& root = scene_.CreateTemplate(name);
     auto& handle = root.AddComponent<Collider>();
-    handle.center = {0.0f, -50.0f, length * 0.5f};
-    handle.size = {1.0f, 1.0f, length};
+    handle.SetCenter({0.0f, -50.0f, length * 0.5f});
+    handle.SetSize({1.0f, 1.0f, length});
     return root;
   }
 
@@ -70,7 +70,7 @@ class TemplateMaker {
     bar.SetLocalPosition(at);
     const float sweep = std::hypot(length, kSection.z) * 0.5f;
     PassVolume(bar, {1.0f, 1.0f, 1.0f}, sweep, true);
-    bar.AddComponent<Collider>().size = {length, kSection.y, kSection.z};
+    bar.AddComponent<Collider>().SetSize({length, kSection.y, kSection.z});
     // It keeps its shape and takes the chosen skin's look.
     Draw(bar, look_.barSkins.empty() ? nullptr : look_.barSkins.front(), look_.obstacleMaterial);
     bar.AddComponent<Obstacle>().meshes = look_.barSkins;
@@ -84,9 +84,9 @@ class TemplateMaker {
     GameObject& star = scene_.CreateObject("Star", &piece);
     star.SetLocalPosition(at);
     auto& volume = star.AddComponent<Collider>();
-    volume.shape = ColliderShape::Sphere;
-    volume.radius = 0.55f;
-    volume.isTrigger = true;
+    volume.SetShape(ColliderShape::Sphere);
+    volume.SetRadius(0.55f);
+    volume.SetTrigger(true);
     Draw(star, look_.star, look_.starMaterial);
     auto& pickup = star.AddComponent<rollway::Star>();
     pickup.scaleTime = 0.35f;
@@ -105,10 +105,10 @@ class TemplateMaker {
   static void PassVolume(GameObject& obstacle, Vector3 scale, float back, bool keepsWorldAxes) {
     const float height = 2.0f * (kPassTop - obstacle.LocalPosition().y);
     auto& pass = obstacle.AddComponent<Collider>();
-    pass.isTrigger = true;
-    pass.keepsWorldAxes = keepsWorldAxes;
-    pass.center = {0.0f, 0.0f, (back + kPassClearance + kPassDepth * 0.5f) / scale.z};
-    pass.size = {kPassWidth / scale.x, height / scale.y, kPassDepth / scale.z};
+    pass.SetTrigger(true);
+    pass.SetKeepsWorldAxes(keepsWorldAxes);
+    pass.SetCenter({0.0f, 0.0f, (back + kPassClearance + kPassDepth * 0.5f) / scale.z});
+    pass.SetSize({kPassWidth / scale.x, height / scale.y, kPassDepth / scale.z});
   }
 
   static void Draw(GameObject& object, MeshPtr mesh, MaterialPtr material) {

@@ -17,8 +17,8 @@ GameObject& Box(Scene& scene, const char* name, Vector3 position, Vector3 size, 
   GameObject& object = scene.CreateObject(name);
   object.SetPosition(position);
   auto& collider = object.AddComponent<Collider>();
-  collider.size = size;
-  collider.isTrigger = trigger;
+  collider.SetSize(size);
+  collider.SetTrigger(trigger);
   return object;
 }
 

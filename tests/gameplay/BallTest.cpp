@@ -29,13 +29,13 @@ class BallTest : public testing::SceneFixture {
       ground.SetTag("Ground");
       ground.SetPosition({0, -0.5f, 50});
       auto& floor = ground.AddComponent<Collider>();
-      floor.size = {7, 1, 120};
-      floor.friction = 0.0f;  // a sliding ball: velocities show the forces alone
+      floor.SetSize({7, 1, 120});
+      floor.SetFriction(0.0f);  // a sliding ball: velocities show the forces alone
       for (float x : {-3.7f, 3.7f}) {
         GameObject& wall = scene.CreateObject("Wall");
         wall.SetTag("Wall");
         wall.SetPosition({x, 0.3f, 50});
-        wall.AddComponent<Collider>().size = {0.4f, 0.6f, 120};
+        wall.AddComponent<Collider>().SetSize({0.4f, 0.6f, 120});
       }
       counter_ = &scene.CreateObject("Counter").AddComponent<testing::EventCounter>();
     });
@@ -111,7 +111,7 @@ TEST_F(BallTest, AJumpThatLeavesTheBallOnTheGroundGivesItsDriveBack) {
     if (c.lid) {
       lid = &GetScene().CreateObject("Lid");
       lid->SetPosition({ball_->Position().x, 1.25f, ball_->Position().z});
-      lid->AddComponent<Collider>().size = {3, 0.5f, 3};
+      lid->AddComponent<Collider>().SetSize({3, 0.5f, 3});
       RunFrames(1);
     }
     ASSERT_TRUE(Player().IsCollide());
@@ -229,8 +229,8 @@ class DeathZoneTest : public BallTest {
     GameObject& zone = GetScene().CreateObject("DeathZone");
     zone.SetPosition({0, -6, 50});
     auto& volume = zone.AddComponent<Collider>();
-    volume.size = {100, 2, 200};
-    volume.isTrigger = true;
+    volume.SetSize({100, 2, 200});
+    volume.SetTrigger(true);
     zone.AddComponent<DeathZone>();
   }
 };

@@ -45,7 +45,7 @@ class InputManagerTest : public testing::SceneFixture {
       GameObject& ground = scene.CreateObject("Ground");
       ground.SetTag("Ground");
       ground.SetPosition({0, -0.5f, 0});
-      ground.AddComponent<Collider>().size = {7, 1, 200};
+      ground.AddComponent<Collider>().SetSize({7, 1, 200});
       auto& input = scene.CreateObject("Input").AddComponent<InputManager>();
       input.player = ball.GetComponent<PlayerManager>();
       input.player->speed = 0.0f;  // stays where it is, on the ground

@@ -30,10 +30,10 @@ class ObstacleTest : public testing::SceneFixture {
   static Obstacle* MakeObstacle(Scene& scene, const char* name, Vector3 at) {
     GameObject& object = scene.CreateObject(name);
     object.SetPosition(at);
-    object.AddComponent<Collider>().size = {1, 2, 1};
+    object.AddComponent<Collider>().SetSize({1, 2, 1});
     auto& pass = object.AddComponent<Collider>();
-    pass.isTrigger = true;
-    pass.size = {10, 8, 0.5f};
+    pass.SetTrigger(true);
+    pass.SetSize({10, 8, 0.5f});
     object.AddComponent<MeshFilter>();
     return &object.AddComponent<Obstacle>();
   }

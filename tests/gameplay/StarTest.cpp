@@ -22,8 +22,8 @@ class StarTest : public testing::SceneFixture {
       star.SetPosition({0, 0.8f, 10});
       star.SetLocalScale({2, 2, 2});
       auto& volume = star.AddComponent<Collider>();
-      volume.shape = ColliderShape::Sphere;
-      volume.isTrigger = true;
+      volume.SetShape(ColliderShape::Sphere);
+      volume.SetTrigger(true);
       star_ = &star.AddComponent<Star>();
       taken_ = &scene.CreateObject("Taken").AddComponent<testing::EventCounter>();
       taken_->Listen(EventManager::StarTaken);

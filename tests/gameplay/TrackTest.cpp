@@ -17,7 +17,7 @@ TEST_F(TrackTest, GroundLeapfrogsAThirdOfItsLengthAheadOfTheBall) {
     ball = &scene.CreateObject("Ball");
     piece = &scene.CreateObject("Ground");
     piece->SetPosition({1.0f, -0.5f, 100.0f});
-    piece->AddComponent<Collider>().size = {5.0f, 1.0f, 30.0f};
+    piece->AddComponent<Collider>().SetSize({5.0f, 1.0f, 30.0f});
     piece->AddComponent<Ground>().player = ball;
   });
   EXPECT_FLOAT_EQ(piece->GetComponent<Ground>()->Lenght(), 30.0f);

@@ -70,7 +70,7 @@ class CourseTest : public testing::SceneFixture {
   static const Collider& Solid(const Obstacle& obstacle) {
     for (const auto& component : obstacle.Object().Components()) {
       const auto* collider = dynamic_cast<const Collider*>(component.get());
-      if (collider != nullptr && !collider->isTrigger) return *collider;
+      if (collider != nullptr && !collider->IsTrigger()) return *collider;
     }
     throw std::logic_error("an obstacle without a body");
   }
@@ -78,7 +78,7 @@ class CourseTest : public testing::SceneFixture {
   static const Collider& Pass(const Obstacle& obstacle) {
     for (const auto& component : obstacle.Object().Components()) {
       const auto* collider = dynamic_cast<const Collider*>(component.get());
-      if (collider != nullptr && collider->isTrigger) return *collider;
+      if (collider != nullptr && collider->IsTrigger()) return *collider;
     }
     throw std::logic_error("an obstacle without a pass volume");
   }

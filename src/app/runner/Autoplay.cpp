@@ -33,7 +33,7 @@ struct Hazard {
 const Collider* SolidOf(const GameObject& object) {
   for (const auto& component : object.Components()) {
     const auto* collider = dynamic_cast<const Collider*>(component.get());
-    if (collider != nullptr && !collider->isTrigger) return collider;
+    if (collider != nullptr && !collider->IsTrigger()) return collider;
   }
   return nullptr;
 }

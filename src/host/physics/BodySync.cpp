@@ -44,14 +44,11 @@ bool Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind) 
   if (body.rigid == nullptr || kind == BodyKind::Dynamic || kind != body.kind) return false;
   // The pose first, which is what changes most. Where the object's own turns do not count (a
   // spinning star, a gate a spinning bar carries), only a move or a new scale, of the object or
-  // a parent, is a change; if the collider has changed, its fields below tell.
+  // a parent, is a change; the collider's stamp tells of any change to its fields.
   const GameObject& object = collider.Object();
   const bool posed =
       body.turnsMove ? object.PoseStamp() == body.poseStamp : object.PlaceStamp() <= body.poseStamp;
-  return posed && collider.shape == body.shapeType && collider.size == body.size &&
-         collider.radius == body.radius && collider.center == body.center &&
-         collider.isTrigger == body.trigger && collider.keepsWorldAxes == body.keepsWorldAxes &&
-         collider.friction == body.friction && collider.restitution == body.restitution;
+  return posed && collider.SettingsStamp() == body.settingsStamp;
 }
 
 // What a full look would find of an unchanged body: neither moved nor rebuilt.
@@ -228,9 +225,7 @@ void BodySync::Place(BulletBody& body, const Collider& collider, RigidBody* rigi
                      BodyKind kind) {
   const GameObject& object = collider.Object();
   body.poseStamp = object.PoseStamp();
-  body.keepsWorldAxes = collider.keepsWorldAxes;
-  body.size = collider.size;
-  body.radius = collider.radius;
+  body.settingsStamp = collider.SettingsStamp();
 
   // An object's colliders come one after another, and nothing moves within a sync.
   if (&object != posedObject_) {
@@ -240,32 +235,32 @@ void BodySync::Place(BulletBody& body, const Collider& collider, RigidBody* rigi
   const GameObject::Pose pose = posed_;
   const Vector3 position = pose.position;
   // As Collider::WorldRotation has it.
-  const Quaternion rotation = collider.keepsWorldAxes ? Quaternion::Identity() : pose.rotation;
+  const Quaternion rotation = collider.KeepsWorldAxes() ? Quaternion::Identity() : pose.rotation;
   const Vector3 scale = pose.scale;
 
   Vector3 dims;
   float inscribed = 0.0f;
-  if (collider.shape == ColliderShape::Sphere) {
+  if (collider.Shape() == ColliderShape::Sphere) {
     const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    inscribed = std::max(std::abs(collider.radius) * largest, kMinExtent);
+    inscribed = std::max(std::abs(collider.Radius()) * largest, kMinExtent);
     dims = {inscribed, inscribed, inscribed};
   } else {
-    dims = {std::max(std::abs(collider.size.x * scale.x) * 0.5f, kMinExtent),
-            std::max(std::abs(collider.size.y * scale.y) * 0.5f, kMinExtent),
-            std::max(std::abs(collider.size.z * scale.z) * 0.5f, kMinExtent)};
+    dims = {std::max(std::abs(collider.Size().x * scale.x) * 0.5f, kMinExtent),
+            std::max(std::abs(collider.Size().y * scale.y) * 0.5f, kMinExtent),
+            std::max(std::abs(collider.Size().z * scale.z) * 0.5f, kMinExtent)};
     inscribed = std::min({dims.x, dims.y, dims.z});
   }
 
   const bool fresh = body.rigid == nullptr;
-  const bool reshaped = fresh || collider.shape != body.shapeType || dims != body.dims;
-  const bool rekinded = fresh || kind != body.kind || collider.isTrigger != body.trigger;
+  const bool reshaped = fresh || collider.Shape() != body.shapeType || dims != body.dims;
+  const bool rekinded = fresh || kind != body.kind || collider.IsTrigger() != body.trigger;
   std::unique_ptr<btCollisionShape> retired;  // the body holds it until rebuilt
   if (reshaped) {
     retired = std::move(body.shape);
-    body.shapeType = collider.shape;
+    body.shapeType = collider.Shape();
     body.dims = dims;
     body.inscribed = inscribed;
-    if (collider.shape == ColliderShape::Sphere) {
+    if (collider.Shape() == ColliderShape::Sphere) {
       body.shape = std::make_unique<btSphereShape>(dims.x);
     } else {
       auto box = std::make_unique<btBoxShape>(ToBullet(dims));
@@ -275,28 +270,26 @@ void BodySync::Place(BulletBody& body, const Collider& collider, RigidBody* rigi
   }
   // A sphere about its own centre is the same however it is turned: a spinning star that
   // physics does not move stays where it was, and its contacts with it.
-  const bool turnIsAMove = collider.shape != ColliderShape::Sphere || kind == BodyKind::Dynamic ||
-                           collider.center != Vector3::Zero();
-  body.turnsMove = turnIsAMove && !collider.keepsWorldAxes;
+  const bool turnIsAMove = collider.Shape() != ColliderShape::Sphere || kind == BodyKind::Dynamic ||
+                           collider.Center() != Vector3::Zero();
+  body.turnsMove = turnIsAMove && !collider.KeepsWorldAxes();
   const bool moved = rekinded || reshaped || position != body.position ||
                      (turnIsAMove && rotation != body.rotation) || scale != body.scale ||
-                     collider.center != body.center;
+                     collider.Center() != body.center;
   btTransform placed = btTransform::getIdentity();
   if (moved) {
     placed = btTransform(ToBullet(rotation),
-                         ToBullet(position + rotation.Rotate(Multiply(scale, collider.center))));
+                         ToBullet(position + rotation.Rotate(Multiply(scale, collider.Center()))));
     body.position = position;
     body.rotation = rotation;
     body.scale = scale;
-    body.center = collider.center;
+    body.center = collider.Center();
   }
-  if (reshaped || rekinded) Rebuild(body, kind, collider.isTrigger, placed);
+  if (reshaped || rekinded) Rebuild(body, kind, collider.IsTrigger(), placed);
 
   btRigidBody& rigid = *body.rigid;
-  rigid.setFriction(collider.friction);
-  rigid.setRestitution(collider.restitution);
-  body.friction = collider.friction;
-  body.restitution = collider.restitution;
+  rigid.setFriction(collider.Friction());
+  rigid.setRestitution(collider.Restitution());
 
   body.movedByCode = moved && !fresh;
   body.still = kind != BodyKind::Dynamic && !moved;

@@ -38,13 +38,9 @@ struct BulletBody {
   Quaternion rotation;
   Vector3 scale;
   Vector3 center;
-  // What the last full look saw of its object's pose stamp and of the collider.
+  // What the last full look saw of its object's pose stamp and of the collider's.
   std::uint64_t poseStamp = 0;
-  bool keepsWorldAxes = false;
-  Vector3 size;
-  float radius = 0.0f;
-  float friction = 0.0f;
-  float restitution = 0.0f;
+  std::uint64_t settingsStamp = 0;
   // A turn of its object alone places the body anew: not for a sphere about the object's centre
   // nor for a box that keeps the world's axes.
   bool turnsMove = true;

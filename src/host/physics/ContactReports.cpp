@@ -193,7 +193,7 @@ void ContactReports::DeliverTo(int selfId, int otherId, bool trigger, Report rep
     Component& component = *object.Components()[i];
     if (!component.IsLive()) continue;
     Collider& otherCollider = *other->collider;
-    const Contact contact{&otherCollider, &otherCollider.Object(), otherCollider.isTrigger};
+    const Contact contact{&otherCollider, &otherCollider.Object(), otherCollider.IsTrigger()};
     if (trigger) {
       report == Report::Begin ? component.OnTriggerEnter(contact)
                               : component.OnTriggerExit(contact);

@@ -103,8 +103,8 @@ class BulletWorldTest : public ::testing::Test {
     GameObject& object = GetScene().CreateObject(name);
     object.SetPosition(position);
     auto& collider = object.AddComponent<Collider>();
-    collider.size = size;
-    collider.isTrigger = trigger;
+    collider.SetSize(size);
+    collider.SetTrigger(trigger);
     return object;
   }
 
@@ -113,7 +113,7 @@ class BulletWorldTest : public ::testing::Test {
     GameObject& object = GetScene().CreateObject("Ball");
     object.SetPosition(position);
     auto& collider = object.AddComponent<Collider>();
-    collider.shape = ColliderShape::Sphere;
+    collider.SetShape(ColliderShape::Sphere);
     auto& body = object.AddComponent<RigidBody>();
     body.useGravity = gravity;
     body.continuousCollision = true;
@@ -163,7 +163,7 @@ TEST_F(BulletWorldTest, ResettingAColliderInPlayChangesWhatItDoesAtTheNextStep) 
   ASSERT_EQ(groundLog.events, Events{"begin Ball"});
 
   // Neither object moves: the ground is made a trigger and the ball sinks into it.
-  collider.isTrigger = true;
+  collider.SetTrigger(true);
   Run(1);
   EXPECT_EQ(groundLog.events, (Events{"begin Ball", "end Ball", "enter Ball"}));
   Run(30);
@@ -416,9 +416,9 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScale
     object.SetLocalScale(c.scale);
     object.SetRotation(Quaternion::AngleAxis(c.turn, {1.0f, 1.0f, 0.0f}));
     auto& collider = object.AddComponent<Collider>();
-    collider.shape = c.shape;
-    collider.size = {1.0f, 2.0f, 3.0f};
-    collider.center = c.center;
+    collider.SetShape(c.shape);
+    collider.SetSize({1.0f, 2.0f, 3.0f});
+    collider.SetCenter(c.center);
     Run(1);
     expectMatch(collider);
 
@@ -441,13 +441,13 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScale
     // The collider alone changes, one setting a step: nothing of its object moves.
     const std::function<void()> changes[] = {
         [&] {
-          collider.size = {2.0f, 0.5f, 1.0f};
+          collider.SetSize({2.0f, 0.5f, 1.0f});
         },
-        [&] { collider.radius = 0.75f; },
+        [&] { collider.SetRadius(0.75f); },
         [&] {
-          collider.center = {0.25f, -0.5f, 0.0f};
+          collider.SetCenter({0.25f, -0.5f, 0.0f});
         },
-        [&] { collider.keepsWorldAxes = true; },
+        [&] { collider.SetKeepsWorldAxes(true); },
     };
     for (const auto& change : changes) {
       change();
@@ -465,7 +465,7 @@ TEST_F(BulletWorldTest, DynamicBodyWithOffsetCenterRestsAndWritesBackItsObject) 
   crate.SetPosition({0.0f, 2.0f, 0.0f});
   crate.SetLocalScale({2.0f, 0.5f, 2.0f});
   auto& collider = crate.AddComponent<Collider>();
-  collider.center = {0.0f, 1.0f, 0.0f};
+  collider.SetCenter({0.0f, 1.0f, 0.0f});
   crate.AddComponent<RigidBody>();
   Run(240);
   // The box is 0.5 high and sits on y = 0; its center is 0.5 above the object.
@@ -908,8 +908,8 @@ Trace RunTrack(Engine& engine) {
       GameObject& o = scene.CreateObject(name);
       o.SetPosition(at);
       auto& collider = o.AddComponent<Collider>();
-      collider.size = size;
-      collider.isTrigger = trigger;
+      collider.SetSize(size);
+      collider.SetTrigger(trigger);
       return &o;
     };
     box("Ground", {0.0f, -0.5f, 400.0f}, {7.0f, 1.0f, 900.0f}, false);
@@ -926,8 +926,8 @@ Trace RunTrack(Engine& engine) {
     GameObject& ball = scene.CreateObject("Ball");
     ball.SetPosition({0.0f, 0.5f, 0.0f});
     auto& collider = ball.AddComponent<Collider>();
-    collider.shape = ColliderShape::Sphere;
-    collider.friction = 0.6f;
+    collider.SetShape(ColliderShape::Sphere);
+    collider.SetFriction(0.6f);
     auto& body = ball.AddComponent<RigidBody>();
     body.drag = 0.4f;
     body.continuousCollision = true;
