@@ -59,13 +59,15 @@ void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
   }
   stats_ = RenderStats{};
   if (camera != nullptr && screen.height > 0.0f) {
+    ui_.MarkCovered(scene, screen, stats_);
     const float pixelsHigh = screen.height * (scaled ? worldScale_ : 1.0f);
     world_.Draw(scene, *camera, screen.width / screen.height, pixelsHigh, stats_);
   }
-  if (scaled) {
-    scaledWorld_.Present();
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
+  if (scaled) scaledWorld_.Present();
+  // The world's depths would hide the UI: only the covers' marks are kept for it.
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  ui_.MarkCovered(scene, screen, stats_);
   ui_.Draw(scene, screen, stats_);
 }
 

@@ -1,5 +1,7 @@
 #include "host/render/UiRenderer.h"
 
+#include <optional>
+
 #include "host/render/EmbeddedFont.h"
 #include "platform/Button.h"
 #include "platform/Image.h"
@@ -16,10 +18,11 @@ const char* const kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 uniform vec2 uScreen;
+uniform float uDepth;
 out vec2 vUv;
 void main() {
   vUv = aUv;
-  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, uDepth, 1.0);
 }
 )";
 
@@ -44,12 +47,33 @@ Color Dimmed(Color color) {
   return {color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a * 0.45f};
 }
 
+// Where an image hides for certain whatever is under it: inside its sprite's opaque inset, drawn
+// at full opacity.
+std::optional<ScreenRect> CoverOf(const GameObject& object, const Screen& screen) {
+  const auto* image = object.GetComponent<Image>();
+  if (image == nullptr || !image->Enabled() || !image->sprite || image->color.a < 1.0f) {
+    return std::nullopt;
+  }
+  const Vector2 inset = image->sprite->opaqueInset;
+  if (inset.x < 0.0f || inset.y < 0.0f || OfDisabledButton(object)) return std::nullopt;
+  const ScreenRect rect = object.GetComponent<RectTransform>()->Rect(screen);
+  const Vector2 margin{rect.Size().x * inset.x, rect.Size().y * inset.y};
+  return ScreenRect{rect.min + margin, rect.max - margin};
+}
+
+// Depths of the quads: a cover's mark hides the world's and the UI's fragments under it
+// (GL_LESS fails against 0), and a cover drawn takes its mark away for what lies on it.
+constexpr float kMarkDepth = -1.0f;
+constexpr float kWidgetDepth = 0.0f;
+constexpr float kUnmarkDepth = 1.0f;
+
 }  // namespace
 
 UiRenderer::UiRenderer(bool gles, GlTextureCache& textures)
     : program_(gles, kVertex, kFragment), textures_(textures), font_(EmbeddedFont()) {
   projection_ = program_.Uniform("uScreen");
   color_ = program_.Uniform("uColor");
+  depth_ = program_.Uniform("uDepth");
   glGenVertexArrays(1, &vertexArray_);
   glGenBuffers(1, &buffer_);
   glBindVertexArray(vertexArray_);
@@ -68,15 +92,40 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(1, &vertexArray_);
 }
 
+void UiRenderer::MarkCovered(const Scene& scene, const Screen& screen, RenderStats& stats) {
+  stats_ = &stats;
+  for (const GameObject* object : UiDrawOrder(scene)) {
+    if (const auto cover = CoverOf(*object, screen)) {
+      AddQuad(cover->min, cover->max, {0.0f, 0.0f}, {0.0f, 0.0f});
+    }
+  }
+  if (vertices_.empty()) return;
+  program_.Use();
+  glUniform2f(projection_, screen.width, screen.height);
+  glUniform1f(depth_, kMarkDepth);
+  glBindVertexArray(vertexArray_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  Flush(textures_.Get(nullptr), {1.0f, 1.0f, 1.0f, 1.0f});
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthFunc(GL_LESS);
+  glBindVertexArray(0);
+}
+
 void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& stats) {
   stats_ = &stats;
   bound_ = 0;
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_.Use();
   glUniform2f(projection_, screen.width, screen.height);
+  glUniform1f(depth_, kWidgetDepth);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
   for (const GameObject* object : UiDrawOrder(scene)) {
@@ -86,9 +135,20 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
     if (const auto* image = object->GetComponent<Image>(); image && image->Enabled()) {
       const Sprite* sprite = image->sprite.get();
       if (disabled && sprite != nullptr && sprite->flat) sprite = sprite->flat.get();
+      const bool cover = CoverOf(*object, screen).has_value();
+      if (cover) {
+        glDepthFunc(GL_ALWAYS);
+        glDepthMask(GL_TRUE);
+        glUniform1f(depth_, kUnmarkDepth);
+      }
       AddQuad(rect.min, rect.max, {0.0f, 0.0f}, {1.0f, 1.0f});
       Flush(textures_.Get(sprite ? sprite->texture : nullptr),
             disabled ? Dimmed(image->color) : image->color);
+      if (cover) {
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_FALSE);
+        glUniform1f(depth_, kWidgetDepth);
+      }
     }
     if (const auto* text = object->GetComponent<Text>(); text && text->Enabled()) {
       if (text->text.empty()) continue;
@@ -102,6 +162,7 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
 }
 
 void UiRenderer::PrepareAhead(const Scene& scene, const Screen& screen) {

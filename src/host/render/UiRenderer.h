@@ -22,6 +22,9 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  // Marks in the depth buffer where opaque widgets will hide what is drawn before them, so that
+  // neither the world nor the UI under them is rasterised. Adds what it drew to `stats`.
+  void MarkCovered(const Scene& scene, const Screen& screen, RenderStats& stats);
   // Adds what it drew to `stats`.
   void Draw(const Scene& scene, const Screen& screen, RenderStats& stats);
   // Starts baking the font at every text's size, shown or not yet, on threads of their own,
@@ -41,7 +44,7 @@ class UiRenderer {
   GlProgram program_;
   GlTextureCache& textures_;
   FontAtlas font_;
-  GLint projection_, color_;
+  GLint projection_, color_, depth_;
   GLuint vertexArray_ = 0;
   GLuint buffer_ = 0;
   std::vector<Vertex> vertices_;
