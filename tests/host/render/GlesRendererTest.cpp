@@ -9,11 +9,14 @@
 #include "host/render/GlesRenderer.h"
 #include "host/window/SdlGlWindow.h"
 #include "platform/Camera.h"
+#include "platform/Image.h"
 #include "platform/MeshFilter.h"
 #include "platform/MeshRenderer.h"
 #include "platform/ParticleRenderer.h"
 #include "platform/ParticleSystem.h"
+#include "platform/RectTransform.h"
 #include "platform/Scene.h"
+#include "platform/Sprite.h"
 #include "support/SceneFixture.h"
 
 namespace rollway {
@@ -218,4 +221,51 @@ TEST_F(GlesRendererTest, AMeshTakesItsLighterFormWhereWhatThatLeavesOutCoversUnd
 }
 
 }  // namespace
+// A white sprite, opaque inside `inset` of its size from each edge when that is given.
+SpritePtr WhiteSprite(Vector2 inset) {
+  auto texture = std::make_shared<Texture>();
+  texture->width = 8;
+  texture->height = 8;
+  texture->rgba.assign(8 * 8 * 4, 255);
+  auto sprite = std::make_shared<Sprite>();
+  sprite->texture = std::move(texture);
+  sprite->opaqueInset = inset;
+  return sprite;
+}
+
+// The world and a dim drawn under an opaque panel's middle are skipped, and the frame is the one
+// drawn without knowing the panel hides them, pixel for pixel: also a widget laid on the panel.
+TEST_F(GlesRendererTest, AnOpaqueWidgetSkipsWhatItHidesAndTheFrameStaysTheSame) {
+  Show("Wall", {0.0f, 0.0f, 1.0f}, Paint(kRed));
+  GameObject& dim = GetScene().CreateObject("Dim");
+  dim.AddComponent<RectTransform>().stretch = true;
+  dim.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.5f};
+  GameObject& panel = GetScene().CreateObject("Panel", &dim);
+  panel.AddComponent<RectTransform>().size = {600.0f, 1000.0f};
+  Image& look = panel.AddComponent<Image>();
+  look.color = kGreen;
+  GameObject& badge = GetScene().CreateObject("Badge", &panel);
+  badge.AddComponent<RectTransform>().size = {200.0f, 200.0f};
+  badge.AddComponent<Image>().color = kBlue;
+
+  const auto frame = [&](Vector2 inset) {
+    look.sprite = WhiteSprite(inset);
+    Render();
+    std::vector<unsigned char> rgba(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return rgba;
+  };
+  const std::vector<unsigned char> unknown = frame({-1.0f, -1.0f});
+  const std::vector<unsigned char> covered = frame({0.25f, 0.25f});
+  EXPECT_EQ(Render().draws, 6);  // the wall, the covers' two marks and three widgets
+  EXPECT_EQ(covered, unknown);
+  const auto at = [&](int x, int y) {
+    const auto* pixel = &covered[static_cast<std::size_t>((y * kSize + x) * 4)];
+    return std::array<int, 3>{pixel[0], pixel[1], pixel[2]};
+  };
+  EXPECT_EQ(at(kSize / 2, kSize / 2), (std::array<int, 3>{0, 0, 255}));
+  EXPECT_EQ(at(kSize / 2, kSize / 2 + 30), (std::array<int, 3>{0, 255, 0}));
+  EXPECT_EQ(Strongest(at(22, kSize / 2)), 0);  // the wall, dimmed, beside the panel
+}
+
 }  // namespace rollway
