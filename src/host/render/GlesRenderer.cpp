@@ -44,6 +44,21 @@ void GlesRenderer::PrepareMore() {
   // A share of a 60 Hz frame that leaves room for the frame's own work.
   constexpr std::chrono::microseconds kBudget{2000};
   ui_.PrepareListed(kBudget);
+  // A while after the first shown frame and one a frame: not in the frames the window needs
+  // first, nor all in one. Into one pixel of a picture shown already, cleared before the next.
+  constexpr int kCoverStatesFrom = 30;
+  const int state = preparedFrames_ - kCoverStatesFrom;
+  if (state >= UiRenderer::kCoverStates) return;
+  ++preparedFrames_;
+  if (state < 0) return;
+  Screen pixel;
+  pixel.width = 1.0f;
+  pixel.height = 1.0f;
+  RenderStats unseen;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  ui_.CompileCoverState(state, pixel, unseen);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlesRenderer::Render(const Scene& scene, const Screen& screen) {

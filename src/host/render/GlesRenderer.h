@@ -46,6 +46,7 @@ class GlesRenderer {
   float worldScale_ = 1.0f;
   bool compiled_ = false;
   bool compiling_ = false;  // within the render that Prepare makes to compile the shaders
+  int preparedFrames_ = 0;  // PrepareMore calls counted until the covers' states are compiled
 };
 
 }  // namespace rollway

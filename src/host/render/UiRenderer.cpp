@@ -61,6 +61,16 @@ std::optional<ScreenRect> CoverOf(const GameObject& object, const Screen& screen
   return ScreenRect{rect.min + margin, rect.max - margin};
 }
 
+// A texture sampled as a sprite's is: clamped, filtered, without mip levels.
+TexturePtr CoverLikeTexture() {
+  auto texture = std::make_shared<Texture>();
+  texture->width = 1;
+  texture->height = 1;
+  texture->rgba = {255, 255, 255, 255};
+  texture->repeat = false;
+  return texture;
+}
+
 // Depths of the quads: a cover's mark hides the world's and the UI's fragments under it
 // (GL_LESS fails against 0), and a cover drawn takes its mark away for what lies on it.
 constexpr float kMarkDepth = -1.0f;
@@ -70,7 +80,10 @@ constexpr float kUnmarkDepth = 1.0f;
 }  // namespace
 
 UiRenderer::UiRenderer(bool gles, GlTextureCache& textures)
-    : program_(gles, kVertex, kFragment), textures_(textures), font_(EmbeddedFont()) {
+    : program_(gles, kVertex, kFragment),
+      textures_(textures),
+      font_(EmbeddedFont()),
+      coverLike_(CoverLikeTexture()) {
   projection_ = program_.Uniform("uScreen");
   color_ = program_.Uniform("uColor");
   depth_ = program_.Uniform("uDepth");
@@ -99,11 +112,28 @@ void UiRenderer::MarkCovered(const Scene& scene, const Screen& screen, RenderSta
       AddQuad(cover->min, cover->max, {0.0f, 0.0f}, {0.0f, 0.0f});
     }
   }
-  if (vertices_.empty()) return;
+  if (!vertices_.empty()) FlushMarks(screen);
+}
+
+void UiRenderer::CompileCoverState(int state, const Screen& screen, RenderStats& stats) {
+  stats_ = &stats;
+  if (state == 0) {
+    AddQuad({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    FlushMarks(screen);
+    return;
+  }
+  BeginWidgets(screen);
+  AddQuad({0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f});
+  FlushCover(textures_.Get(coverLike_), {1.0f, 1.0f, 1.0f, 1.0f});
+  EndWidgets();
+}
+
+void UiRenderer::FlushMarks(const Screen& screen) {
   program_.Use();
   glUniform2f(projection_, screen.width, screen.height);
   glUniform1f(depth_, kMarkDepth);
   glBindVertexArray(vertexArray_);
+  glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_ALWAYS);
   glDepthMask(GL_TRUE);
@@ -114,8 +144,7 @@ void UiRenderer::MarkCovered(const Scene& scene, const Screen& screen, RenderSta
   glBindVertexArray(0);
 }
 
-void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& stats) {
-  stats_ = &stats;
+void UiRenderer::BeginWidgets(const Screen& screen) {
   bound_ = 0;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -128,6 +157,27 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
   glUniform1f(depth_, kWidgetDepth);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vertexArray_);
+}
+
+void UiRenderer::EndWidgets() {
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+void UiRenderer::FlushCover(GLuint texture, Color color) {
+  glDepthFunc(GL_ALWAYS);
+  glDepthMask(GL_TRUE);
+  glUniform1f(depth_, kUnmarkDepth);
+  Flush(texture, color);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_FALSE);
+  glUniform1f(depth_, kWidgetDepth);
+}
+
+void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& stats) {
+  stats_ = &stats;
+  BeginWidgets(screen);
   for (const GameObject* object : UiDrawOrder(scene)) {
     const auto* layout = object->GetComponent<RectTransform>();
     const ScreenRect rect = layout->Rect(screen);
@@ -135,19 +185,13 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
     if (const auto* image = object->GetComponent<Image>(); image && image->Enabled()) {
       const Sprite* sprite = image->sprite.get();
       if (disabled && sprite != nullptr && sprite->flat) sprite = sprite->flat.get();
-      const bool cover = CoverOf(*object, screen).has_value();
-      if (cover) {
-        glDepthFunc(GL_ALWAYS);
-        glDepthMask(GL_TRUE);
-        glUniform1f(depth_, kUnmarkDepth);
-      }
       AddQuad(rect.min, rect.max, {0.0f, 0.0f}, {1.0f, 1.0f});
-      Flush(textures_.Get(sprite ? sprite->texture : nullptr),
-            disabled ? Dimmed(image->color) : image->color);
-      if (cover) {
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_FALSE);
-        glUniform1f(depth_, kWidgetDepth);
+      const GLuint texture = textures_.Get(sprite ? sprite->texture : nullptr);
+      const Color color = disabled ? Dimmed(image->color) : image->color;
+      if (CoverOf(*object, screen)) {
+        FlushCover(texture, color);
+      } else {
+        Flush(texture, color);
       }
     }
     if (const auto* text = object->GetComponent<Text>(); text && text->Enabled()) {
@@ -160,9 +204,7 @@ void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& sta
       Flush(textures_.Get(glyphs.texture), disabled ? Dimmed(text->color) : text->color);
     }
   }
-  glBindVertexArray(0);
-  glDisable(GL_BLEND);
-  glDepthMask(GL_TRUE);
+  EndWidgets();
 }
 
 void UiRenderer::PrepareAhead(const Scene& scene, const Screen& screen) {

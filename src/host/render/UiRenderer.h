@@ -25,6 +25,10 @@ class UiRenderer {
   // Marks in the depth buffer where opaque widgets will hide what is drawn before them, so that
   // neither the world nor the UI under them is rasterised. Adds what it drew to `stats`.
   void MarkCovered(const Scene& scene, const Screen& screen, RenderStats& stats);
+  // Draws with one of the covers' states (0 their marks, 1 a cover) over the whole viewport, for
+  // the driver to compile it ahead: the first screen with a cover would wait for both.
+  static constexpr int kCoverStates = 2;
+  void CompileCoverState(int state, const Screen& screen, RenderStats& stats);
   // Adds what it drew to `stats`.
   void Draw(const Scene& scene, const Screen& screen, RenderStats& stats);
   // Starts baking the font at every text's size, shown or not yet, on threads of their own,
@@ -40,6 +44,11 @@ class UiRenderer {
   };
   void AddQuad(Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax);
   void Flush(GLuint texture, Color color);
+  void FlushMarks(const Screen& screen);
+  // A cover drawn takes its marks away for what is drawn on it.
+  void FlushCover(GLuint texture, Color color);
+  void BeginWidgets(const Screen& screen);
+  void EndWidgets();
 
   GlProgram program_;
   GlTextureCache& textures_;
@@ -50,6 +59,7 @@ class UiRenderer {
   std::vector<Vertex> vertices_;
   std::vector<TexturePtr> unpreparedSprites_;
   RenderStats* stats_ = nullptr;  // during Draw
+  TexturePtr coverLike_;          // sampled as a sprite is
   GLuint bound_ = 0;
 };
 
