@@ -61,12 +61,13 @@ std::optional<ScreenRect> CoverOf(const GameObject& object, const Screen& screen
   return ScreenRect{rect.min + margin, rect.max - margin};
 }
 
-// A texture sampled as a sprite's is: clamped, filtered, without mip levels.
+// A texture sampled as a sprite's is: clamped, filtered, without mip levels, and of sides that
+// are not powers of two (the driver compiles those apart).
 TexturePtr CoverLikeTexture() {
   auto texture = std::make_shared<Texture>();
-  texture->width = 1;
-  texture->height = 1;
-  texture->rgba = {255, 255, 255, 255};
+  texture->width = 3;
+  texture->height = 3;
+  texture->rgba.assign(3 * 3 * 4, 255);
   texture->repeat = false;
   return texture;
 }
