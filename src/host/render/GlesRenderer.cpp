@@ -2,6 +2,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Screen.h"
+#include "platform/UiOrder.h"
 
 namespace rollway {
 
@@ -73,8 +74,10 @@ void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
     Clear(background, screen);
   }
   stats_ = RenderStats{};
+  // Walked once a frame: the covers are marked twice and the widgets drawn in this order.
+  const std::vector<GameObject*> uiOrder = UiDrawOrder(scene);
   if (camera != nullptr && screen.height > 0.0f) {
-    ui_.MarkCovered(scene, screen, stats_);
+    ui_.MarkCovered(uiOrder, screen, stats_);
     const float pixelsHigh = screen.height * (scaled ? worldScale_ : 1.0f);
     world_.Draw(scene, *camera, screen.width / screen.height, pixelsHigh, stats_);
   }
@@ -82,8 +85,8 @@ void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
   // The world's depths would hide the UI: only the covers' marks are kept for it.
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  ui_.MarkCovered(scene, screen, stats_);
-  ui_.Draw(scene, screen, stats_);
+  ui_.MarkCovered(uiOrder, screen, stats_);
+  ui_.Draw(uiOrder, screen, stats_);
 }
 
 }  // namespace rollway

@@ -9,7 +9,6 @@
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Text.h"
-#include "platform/UiOrder.h"
 
 namespace rollway {
 namespace {
@@ -106,9 +105,10 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void UiRenderer::MarkCovered(const Scene& scene, const Screen& screen, RenderStats& stats) {
+void UiRenderer::MarkCovered(const std::vector<GameObject*>& order, const Screen& screen,
+                             RenderStats& stats) {
   stats_ = &stats;
-  for (const GameObject* object : UiDrawOrder(scene)) {
+  for (const GameObject* object : order) {
     if (const auto cover = CoverOf(*object, screen)) {
       AddQuad(cover->min, cover->max, {0.0f, 0.0f}, {0.0f, 0.0f});
     }
@@ -176,10 +176,11 @@ void UiRenderer::FlushCover(GLuint texture, Color color) {
   glUniform1f(depth_, kWidgetDepth);
 }
 
-void UiRenderer::Draw(const Scene& scene, const Screen& screen, RenderStats& stats) {
+void UiRenderer::Draw(const std::vector<GameObject*>& order, const Screen& screen,
+                      RenderStats& stats) {
   stats_ = &stats;
   BeginWidgets(screen);
-  for (const GameObject* object : UiDrawOrder(scene)) {
+  for (const GameObject* object : order) {
     const auto* layout = object->GetComponent<RectTransform>();
     const ScreenRect rect = layout->Rect(screen);
     const bool disabled = OfDisabledButton(*object);

@@ -10,11 +10,13 @@
 
 namespace rollway {
 
+class GameObject;
 class Scene;
 struct Screen;
 
 // Draws the UI widgets (images and texts) of the objects active in the hierarchy, in the UI's
-// drawing order, over whatever is on the screen.
+// drawing order (UiDrawOrder, worked out once a frame by the caller), over whatever is on the
+// screen.
 class UiRenderer {
  public:
   UiRenderer(bool gles, GlTextureCache& textures);
@@ -24,13 +26,13 @@ class UiRenderer {
 
   // Marks in the depth buffer where opaque widgets will hide what is drawn before them, so that
   // neither the world nor the UI under them is rasterised. Adds what it drew to `stats`.
-  void MarkCovered(const Scene& scene, const Screen& screen, RenderStats& stats);
+  void MarkCovered(const std::vector<GameObject*>& order, const Screen& screen, RenderStats& stats);
   // Draws with one of the covers' states (0 their marks, 1 a cover) over the whole viewport, for
   // the driver to compile it ahead: the first screen with a cover would wait for both.
   static constexpr int kCoverStates = 2;
   void CompileCoverState(int state, const Screen& screen, RenderStats& stats);
   // Adds what it drew to `stats`.
-  void Draw(const Scene& scene, const Screen& screen, RenderStats& stats);
+  void Draw(const std::vector<GameObject*>& order, const Screen& screen, RenderStats& stats);
   // Starts baking the font at every text's size, shown or not yet, on threads of their own,
   // and lists every widget's sprite for PrepareListed: so that a screen opening later does not
   // hold up its first frame.
