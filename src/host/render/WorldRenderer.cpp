@@ -102,7 +102,7 @@ WorldRenderer::WorldRenderer(bool gles, GlTextureCache& textures)
   ambient_ = program_.Uniform("uAmbient");
   cameraPosition_ = program_.Uniform("uCameraPosition");
   fogColor_ = program_.Uniform("uFogColor");
-  fogRange_ = program_.Uniform("uFogStartAndScale");
+  fogStartAndScale_ = program_.Uniform("uFogStartAndScale");
 }
 
 void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect, float pixelsHigh,
@@ -122,7 +122,8 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
   const Color fog = camera.backgroundColor;
   glUniform3f(fogColor_, fog.r, fog.g, fog.b);
   // The fog's reach as a scale, so that no pixel divides by it.
-  glUniform2f(fogRange_, camera.fogStart, 1.0f / std::max(camera.fogEnd - camera.fogStart, 0.001f));
+  glUniform2f(fogStartAndScale_, camera.fogStart,
+              1.0f / std::max(camera.fogEnd - camera.fogStart, 0.001f));
   glm::vec3 toLight = glm::normalize(glm::vec3(0.3f, 1.0f, -0.4f));
   Color lightColor{1.0f, 1.0f, 1.0f, 1.0f};
   Color ambient{0.4f, 0.4f, 0.45f, 1.0f};

@@ -78,7 +78,7 @@ class WorldRenderer {
   std::vector<GlInstanceBuffer::Instance> instances_;
   GLuint bound_ = 0;  // the texture bound last
   GLint viewProjection_, color_, uvOffset_, toLight_, lightColor_, ambient_, cameraPosition_,
-      fogColor_, fogRange_;
+      fogColor_, fogStartAndScale_;
 };
 
 }  // namespace rollway
