@@ -11,14 +11,18 @@ GlesRenderer::GlesRenderer(bool gles) : world_(gles, textures_), ui_(gles, textu
   glCullFace(GL_BACK);
 }
 
-void GlesRenderer::ClearBound(Color background) const {
+void GlesRenderer::ClearWhole(GLbitfield buffers) const {
   // Under a scissor the driver would clear by drawing, with shaders of its own to compile that no
-  // frame shown uses: the compiling render clears whole, as they do.
+  // frame shown uses (about 6 ms): the compiling render clears whole, as they do.
   if (compiling_) glDisable(GL_SCISSOR_TEST);
-  glClearColor(background.r, background.g, background.b, 1.0f);
   glDepthMask(GL_TRUE);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glClear(buffers);
   if (compiling_) glEnable(GL_SCISSOR_TEST);
+}
+
+void GlesRenderer::ClearBound(Color background) const {
+  glClearColor(background.r, background.g, background.b, 1.0f);
+  ClearWhole(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlesRenderer::Clear(Color background, const Screen& screen) {
@@ -83,8 +87,7 @@ void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
   }
   if (scaled) scaledWorld_.Present();
   // The world's depths would hide the UI: only the covers' marks are kept for it.
-  glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
+  ClearWhole(GL_DEPTH_BUFFER_BIT);
   ui_.MarkCovered(uiOrder, screen, stats_);
   ui_.Draw(uiOrder, screen, stats_);
 }

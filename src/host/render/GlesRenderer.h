@@ -1,5 +1,7 @@
 #pragma once
 
+#include <GLES3/gl3.h>
+
 #include "host/render/GlScaledTarget.h"
 #include "host/render/GlTextureCache.h"
 #include "host/render/RenderStats.h"
@@ -41,6 +43,7 @@ class GlesRenderer {
   UiRenderer ui_;
   RenderStats stats_;
   GlScaledTarget scaledWorld_;
+  void ClearWhole(GLbitfield buffers) const;
   void ClearBound(Color background) const;
 
   float worldScale_ = 1.0f;
