@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <future>
+#include <memory>
 #include <optional>
 #include <random>
 #include <set>
@@ -89,6 +91,20 @@ std::optional<OnlineServiceOptions> Online(const std::optional<std::string>& ser
   return OnlineServiceOptions{*server, {}, std::random_device{}(), false};
 }
 
+// The engine needs no window: its preferences and leaderboard files and its physics world (about
+// 7 ms) are set up on a thread of their own while the window opens and the GL driver loads.
+std::future<std::unique_ptr<Engine>> MakeEngine(const std::filesystem::path& dataDir,
+                                                const std::optional<std::string>& server,
+                                                std::ostream* debug) {
+  return std::async(std::launch::async, [dataDir, server, debug] {
+    return std::make_unique<Engine>(
+        std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
+        std::make_unique<LocalServices>(dataDir, LocalServiceOptions{.debug = debug},
+                                        Online(server)),
+        std::random_device{}());
+  });
+}
+
 class GameWindow {
  public:
   GameWindow(const std::filesystem::path& dataDir, bool showFps, FrameLog* frameLog,
@@ -97,11 +113,10 @@ class GameWindow {
         notes_(notes),
         showFps_(showFps),
         frameLog_(frameLog),
+        engineMade_(MakeEngine(dataDir, server, debug)),
         window_(OpenAs(WindowPlacement::Load(placementFile_))),
-        engine_(std::make_unique<SqlitePreferences>(dataDir / kPreferencesFileName),
-                std::make_unique<LocalServices>(dataDir, LocalServiceOptions{.debug = debug},
-                                                Online(server)),
-                std::random_device{}()),
+        engineHeld_(engineMade_.get()),
+        engine_(*engineHeld_),
         soundLibrary_(LoadSoundLibrary),
         play_(engine_, window_.IsGles(), dataDir,
               [this](const std::vector<std::filesystem::path>& written) {
@@ -220,8 +235,10 @@ class GameWindow {
   std::ostream& notes_;
   bool showFps_;
   FrameLog* frameLog_;
+  std::future<std::unique_ptr<Engine>> engineMade_;  // taken once the window is open
   SdlGlWindow window_;
-  Engine engine_;
+  std::unique_ptr<Engine> engineHeld_;
+  Engine& engine_;
   // Loaded while the game is set up, and not beside the window's opening, which loads the GL
   // driver and would wait for it; nor before the preferences start their checkpoint thread,
   // which could not start while a library loads.
