@@ -10,9 +10,19 @@ GlTextureCache::GlTextureCache() {
   white.height = 1;
   white.rgba = {255, 255, 255, 255};
   white_ = Upload(white);
+  glGenSamplers(2, topLevel_);
+  for (const bool repeat : {false, true}) {
+    const GLuint sampler = topLevel_[repeat ? 1 : 0];
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap);
+    glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  }
 }
 
 GlTextureCache::~GlTextureCache() {
+  glDeleteSamplers(2, topLevel_);
   glDeleteTextures(1, &white_);
   for (auto& [texture, entry] : entries_) glDeleteTextures(1, &entry.name);
 }
@@ -26,6 +36,11 @@ GLuint GlTextureCache::Get(const TexturePtr& texture) {
     entry.name = Upload(*texture);
   }
   return entry.name;
+}
+
+GLuint GlTextureCache::TopLevelSampler(const TexturePtr& texture) const {
+  if (!texture || texture->rgba.empty() || texture->mipLevels.empty()) return 0;
+  return topLevel_[texture->repeat ? 1 : 0];
 }
 
 GLuint GlTextureCache::Upload(const Texture& texture) {

@@ -20,6 +20,9 @@ class GlTextureCache {
   GlTextureCache& operator=(const GlTextureCache&) = delete;
 
   GLuint Get(const TexturePtr& texture);
+  // A sampler that reads a texture's top level alone, wrapping as the texture does; 0 for a
+  // texture without mip levels, which is sampled so already.
+  GLuint TopLevelSampler(const TexturePtr& texture) const;
 
  private:
   struct Entry {
@@ -31,6 +34,7 @@ class GlTextureCache {
 
   std::vector<std::uint8_t> flipped_;  // a level's rows, bottom first
   GLuint white_ = 0;
+  GLuint topLevel_[2] = {0, 0};  // clamped, repeating
   std::unordered_map<const Texture*, Entry> entries_;
 };
 

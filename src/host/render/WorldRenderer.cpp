@@ -113,11 +113,12 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
   const glm::mat4 view =
       glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, -1.0f}) *
       glm::inverse(glm::translate(glm::mat4(1.0f), eyePosition) * Rotation(eye.Rotation()));
-  const glm::mat4 projection = glm::perspective(glm::radians(camera.fieldOfView), aspect,
-                                                camera.nearClipPlane, camera.farClipPlane);
+  const Frustum frustum{view, camera.fieldOfView, aspect, camera.nearClipPlane,
+                        camera.farClipPlane};
 
   program_.Use();
-  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(projection * view));
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE,
+                     glm::value_ptr(frustum.ViewProjection(frustum.nearPlane, frustum.farPlane)));
   glUniform3fv(cameraPosition_, 1, glm::value_ptr(eyePosition));
   const Color fog = camera.backgroundColor;
   glUniform3f(fogColor_, fog.r, fog.g, fog.b);
@@ -144,7 +145,8 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
   // Past the fog's end every pixel is the fog's colour, the background's: nothing there shows.
   const float reach = camera.fogEnd > camera.fogStart ? std::min(camera.farClipPlane, camera.fogEnd)
                                                       : camera.farClipPlane;
-  Collect(scene, eyePosition, reach, sight);
+  Collect(scene, eyePosition, reach, sight,
+          MagnifiedDepth(sight.pixelsPerUnit, camera.fieldOfView, aspect));
   opaque_.clear();
   transparent_.clear();
   instances_.clear();
@@ -170,13 +172,28 @@ void WorldRenderer::Draw(const Scene& scene, const Camera& camera, float aspect,
   bound_ = 0;
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  for (const Batched& batch : opaque_) Submit(batch, stats);
+  for (const Batched& batch : opaque_) {
+    // Nothing to split off a part within a few near planes of the eye.
+    if (batch.magnified > frustum.nearPlane * 2.0f) {
+      SubmitSplit(batch, frustum, stats);
+    } else {
+      Submit(batch, stats);
+    }
+  }
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (const Batched& batch : transparent_) Submit(batch, stats);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+glm::mat4 WorldRenderer::Frustum::ViewProjection(float nearAt, float farAt) const {
+  return glm::perspective(glm::radians(fieldOfView), aspect, nearAt, farAt) * view;
+}
+
+float WorldRenderer::Frustum::DepthAt(float depth) const {
+  return farPlane / (farPlane - nearPlane) * (1.0f - nearPlane / depth);
 }
 
 float WorldRenderer::Sight::Seen(float size, float distance) const {
@@ -194,17 +211,30 @@ WorldRenderer::Levels WorldRenderer::LevelsOf(const MeshPtr& mesh) {
   return levels;
 }
 
-void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach, const Sight& sight) {
+void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach, const Sight& sight,
+                            const MagnifiedDepth& magnified) {
   copies_.clear();
   auto add = [&](const Levels& levels, const Material& material, const glm::mat4& model,
-                 const glm::mat3& normal) {
+                 const glm::mat3& normal, const Mesh* mesh) {
     const float distance = glm::distance(glm::vec3(model[3]), eye);
     const float scale = LargestScale(model);
     // A long ground piece, scaled by its largest axis, reaches far from its centre.
     if (distance - levels.full->radius * scale > reach) return;
     const bool far =
         levels.lighter != nullptr && sight.Seen(levels.lighterDetail * scale, distance) < 1.0f;
-    copies_.push_back({far ? levels.lighter : levels.full, &material, {model, normal}, distance});
+    // Only a piece the eye stands over spans depths both near and far enough to be worth two
+    // draws.
+    const TexturePtr& texture = material.mainTexture;
+    const float magnifiedWithin =
+        mesh != nullptr && distance < levels.full->radius * scale &&
+                textures_.TopLevelSampler(texture) != 0
+            ? magnified.Of(*mesh, model, eye, texture->width, texture->height)
+            : 0.0f;
+    copies_.push_back({far ? levels.lighter : levels.full,
+                       &material,
+                       {model, normal},
+                       distance,
+                       magnifiedWithin});
   };
   for (MeshRenderer* renderer : scene.FindComponents<MeshRenderer>()) {
     if (!renderer->IsLive() || !renderer->material) continue;
@@ -215,7 +245,7 @@ void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach, cons
         glm::translate(glm::mat4(1.0f), ToGlm(object.Position())) * Rotation(object.Rotation()),
         ToGlm(object.LossyScale()));
     add(LevelsOf(filter->mesh), *renderer->material, model,
-        glm::transpose(glm::inverse(glm::mat3(model))));
+        glm::transpose(glm::inverse(glm::mat3(model))), filter->mesh.get());
   }
   for (ParticleRenderer* renderer : scene.FindComponents<ParticleRenderer>()) {
     const ParticleSystem* system = renderer->Object().GetComponent<ParticleSystem>();
@@ -235,7 +265,7 @@ void WorldRenderer::Collect(const Scene& scene, glm::vec3 eye, float reach, cons
       const glm::mat4 model =
           glm::scale(glm::translate(glm::mat4(1.0f), ToGlm(particles.Position(i))) * spin,
                      glm::vec3(particles.size[i] * fade));
-      add(levels, *renderer->material, model, glm::mat3(spin));
+      add(levels, *renderer->material, model, glm::mat3(spin), nullptr);
     }
   }
 }
@@ -244,12 +274,14 @@ void WorldRenderer::Batch(std::vector<Copy>::const_iterator begin,
                           std::vector<Copy>::const_iterator end, std::vector<Batched>& into) {
   for (auto copy = begin; copy != end; ++copy) {
     if (copy == begin || !SameBatch(*copy, *(copy - 1))) {
-      into.push_back({copy->mesh, copy->material, instances_.size(), 0, copy->distance});
+      into.push_back(
+          {copy->mesh, copy->material, instances_.size(), 0, copy->distance, copy->magnified});
     }
     instances_.push_back(copy->instance);
     Batched& batch = into.back();
     ++batch.count;
     batch.distance = std::min(batch.distance, copy->distance);
+    batch.magnified = std::min(batch.magnified, copy->magnified);
   }
 }
 
@@ -268,6 +300,30 @@ void WorldRenderer::Submit(const Batched& batch, RenderStats& stats) {
   glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr, count);
   ++stats.draws;
   stats.triangles += static_cast<std::int64_t>(batch.mesh->indexCount / 3) * count;
+}
+
+void WorldRenderer::SubmitSplit(const Batched& batch, const Frustum& frustum, RenderStats& stats) {
+  // The parts overlap a little, so that no pixel along the cut falls between them: there both
+  // samplings read the top level alone and agree.
+  constexpr float kOverlap = 0.97f;
+  const float cut = std::min(batch.magnified, frustum.farPlane);
+  glBindSampler(0, textures_.TopLevelSampler(batch.material->mainTexture));
+  SubmitBetween(batch, frustum, frustum.nearPlane, cut, stats);
+  glBindSampler(0, 0);
+  SubmitBetween(batch, frustum, cut * kOverlap, frustum.farPlane, stats);
+  glDepthRangef(0.0f, 1.0f);
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE,
+                     glm::value_ptr(frustum.ViewProjection(frustum.nearPlane, frustum.farPlane)));
+}
+
+void WorldRenderer::SubmitBetween(const Batched& batch, const Frustum& frustum, float nearPlane,
+                                  float farPlane, RenderStats& stats) {
+  // Each part's depths are the whole frustum's, so that the parts and every other draw share
+  // one depth buffer.
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE,
+                     glm::value_ptr(frustum.ViewProjection(nearPlane, farPlane)));
+  glDepthRangef(frustum.DepthAt(nearPlane), frustum.DepthAt(farPlane));
+  Submit(batch, stats);
 }
 
 }  // namespace rollway

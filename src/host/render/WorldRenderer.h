@@ -6,6 +6,7 @@
 #include "host/render/GlMeshCache.h"
 #include "host/render/GlProgram.h"
 #include "host/render/GlTextureCache.h"
+#include "host/render/MagnifiedDepth.h"
 #include "host/render/RenderStats.h"
 
 namespace rollway {
@@ -34,6 +35,7 @@ class WorldRenderer {
     const Material* material;
     GlInstanceBuffer::Instance instance;
     float distance;
+    float magnified;  // the eye depth within which its texture shows only its top level, or 0
   };
 
  private:
@@ -43,7 +45,17 @@ class WorldRenderer {
     const Material* material;
     std::size_t first;
     std::size_t count;
-    float distance;  // of the nearest
+    float distance;   // of the nearest
+    float magnified;  // of the least magnified
+  };
+  // Where the camera looks from and how far it sees.
+  struct Frustum {
+    glm::mat4 view;
+    float fieldOfView, aspect, nearPlane, farPlane;
+
+    glm::mat4 ViewProjection(float nearPlane, float farPlane) const;
+    // The depth buffer's value for a point `depth` in front of the eye.
+    float DepthAt(float depth) const;
   };
   // What the eye sees of a size at a distance.
   struct Sight {
@@ -63,10 +75,15 @@ class WorldRenderer {
   };
   Levels LevelsOf(const MeshPtr& mesh);
   // The copies within `reach` of the eye.
-  void Collect(const Scene& scene, glm::vec3 eye, float reach, const Sight& sight);
+  void Collect(const Scene& scene, glm::vec3 eye, float reach, const Sight& sight,
+               const MagnifiedDepth& magnified);
   void Batch(std::vector<Copy>::const_iterator begin, std::vector<Copy>::const_iterator end,
              std::vector<Batched>& into);
   void Submit(const Batched& batch, RenderStats& stats);
+  // The part within the magnified depth sampled from the top level alone, the rest as usual.
+  void SubmitSplit(const Batched& batch, const Frustum& frustum, RenderStats& stats);
+  void SubmitBetween(const Batched& batch, const Frustum& frustum, float nearPlane, float farPlane,
+                     RenderStats& stats);
 
   GlProgram program_;
   GlTextureCache& textures_;

@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +42,34 @@ MeshPtr Square(const std::array<Vector3, 4>& normals) {
   mesh.normals.assign(normals.begin(), normals.end());
   mesh.uvs.assign(4, {0.5f, 0.5f});
   mesh.indices = {0, 1, 2, 0, 2, 3};
+  return std::make_shared<const Mesh>(std::move(mesh));
+}
+
+// A floor of `cells` by `cells` squares at y = -2, 80 units a side in front of the eye, facing
+// up; its texture repeats every 8 units, a texel a unit.
+MeshPtr Floor(int cells) {
+  Mesh mesh;
+  const float step = 80.0f / static_cast<float>(cells);
+  for (int row = 0; row <= cells; ++row) {
+    for (int column = 0; column <= cells; ++column) {
+      const float x = -40.0f + step * static_cast<float>(column);
+      const float z = -10.0f + step * static_cast<float>(row);
+      mesh.positions.push_back({x, -2.0f, z});
+      mesh.normals.push_back({0.0f, 1.0f, 0.0f});
+      mesh.uvs.push_back({x / 8.0f, z / 8.0f});
+    }
+  }
+  const auto corner = [cells](int row, int column) {
+    return static_cast<std::uint32_t>(row * (cells + 1) + column);
+  };
+  for (int row = 0; row < cells; ++row) {
+    for (int column = 0; column < cells; ++column) {
+      mesh.indices.insert(
+          mesh.indices.end(),
+          {corner(row, column), corner(row + 1, column + 1), corner(row + 1, column),
+           corner(row, column), corner(row, column + 1), corner(row + 1, column + 1)});
+    }
+  }
   return std::make_shared<const Mesh>(std::move(mesh));
 }
 
@@ -266,6 +295,48 @@ TEST_F(GlesRendererTest, AnOpaqueWidgetSkipsWhatItHidesAndTheFrameStaysTheSame) 
   EXPECT_EQ(at(kSize / 2, kSize / 2), (std::array<int, 3>{0, 0, 255}));
   EXPECT_EQ(at(kSize / 2, kSize / 2 + 30), (std::array<int, 3>{0, 255, 0}));
   EXPECT_EQ(Strongest(at(22, kSize / 2)), 0);  // the wall, dimmed, beside the panel
+}
+
+// Where a floor under the eye is magnified it is drawn apart, without its mip levels: the same
+// pixels as the floor drawn whole. Its top level is red and its mip levels green, so a part
+// reaching where the mips show would paint red there.
+TEST_F(GlesRendererTest, AFloorUnderTheEyeDrawsItsMagnifiedPartWithoutMipLevelsAndLooksTheSame) {
+  auto texture = std::make_shared<Texture>();
+  texture->width = texture->height = 8;
+  for (int i = 0; i < 8 * 8; ++i) texture->rgba.insert(texture->rgba.end(), {255, 0, 0, 255});
+  for (int size = 4; size >= 1; size /= 2) {
+    TextureLevel level{size, size, {}};
+    for (int i = 0; i < size * size; ++i) level.rgba.insert(level.rgba.end(), {0, 255, 0, 255});
+    texture->mipLevels.push_back(std::move(level));
+  }
+  const MaterialPtr material = Paint({1.0f, 1.0f, 1.0f, 1.0f});
+  material->mainTexture = texture;
+  camera_->fogStart = 900.0f;
+  camera_->fogEnd = 1000.0f;
+  camera_->farClipPlane = 100.0f;
+  auto frame = [&](const MeshPtr& floor, int draws) {
+    Show("Floor", {0.0f, 0.0f, 0.0f}, material, floor);
+    EXPECT_EQ(Render().draws, draws);
+    std::vector<unsigned char> rgba(kSize * kSize * 4);
+    glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    DestroyMeshes();
+    return rgba;
+  };
+  // Too many faces to be looked at: drawn whole.
+  const std::vector<unsigned char> whole = frame(Floor(8), 1);
+  const std::vector<unsigned char> split = frame(Floor(1), 2);
+  int red = 0;
+  int green = 0;
+  int different = 0;
+  for (std::size_t i = 0; i < whole.size(); i += 4) {
+    red += whole[i] > 2 * whole[i + 1] ? 1 : 0;
+    green += whole[i + 1] > 2 * whole[i] ? 1 : 0;
+    for (std::size_t c = 0; c < 3; ++c) different += std::abs(whole[i + c] - split[i + c]) > 2;
+  }
+  // Both levels show, and only a pixel or two on the floor's far edge may round the other way.
+  EXPECT_GT(red, kSize * 4);
+  EXPECT_GT(green, kSize * 4);
+  EXPECT_LE(different, 3);
 }
 
 }  // namespace rollway
