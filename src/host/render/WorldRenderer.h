@@ -53,7 +53,7 @@ class WorldRenderer {
     glm::mat4 view;
     float fieldOfView, aspect, nearPlane, farPlane;
 
-    glm::mat4 ViewProjection(float nearPlane, float farPlane) const;
+    glm::mat4 ViewProjection(float nearAt, float farAt) const;
     // The depth buffer's value for a point `depth` in front of the eye.
     float DepthAt(float depth) const;
   };
