@@ -91,6 +91,7 @@ void BodySync::Sync() {
         Place(body, *entry.collider, entry.rigidBody, kind);
       }
     }
+    Relist();
     return;
   }
   seenThisSync_ = 0;
@@ -104,6 +105,7 @@ void BodySync::Sync() {
     RemoveIf([this](const BulletBody& body) { return body.seen != syncCount_; });
   }
   entriesAt_ = Current();
+  Relist();
 }
 
 void BodySync::FindCandidates() {
@@ -370,7 +372,7 @@ void BodySync::Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTr
   // Static solids may sleep. Bodies never do, so a static moved away from under one is noticed;
   // a sleeping static trigger would meet no other static.
   if (kind != BodyKind::Static || trigger) rigid.forceActivationState(DISABLE_DEACTIVATION);
-  if ((body.kind == BodyKind::Dynamic) != (kind == BodyKind::Dynamic)) ++dynamicChanges_;
+  if (kind != body.kind || trigger != body.trigger) ++listChanges_;
   body.kind = kind;
   body.trigger = trigger;
 }
@@ -384,7 +386,7 @@ void BodySync::SetMass(BulletBody& body, float mass) {
 }
 
 void BodySync::Restrain(float dt) {
-  for (BulletBody* body : Dynamic()) {
+  for (BulletBody* body : dynamic_) {
     const RigidBody& settings = *body->rigidBody;
     btRigidBody& rigid = *body->rigid;
     btVector3 velocity = rigid.getLinearVelocity() * body->drag.Over(settings.axisDrag, dt);
@@ -402,7 +404,7 @@ void BodySync::Restrain(float dt) {
 }
 
 void BodySync::WriteBack() {
-  for (BulletBody* body : Dynamic()) {
+  for (BulletBody* body : dynamic_) {
     const btTransform& transform = body->rigid->getWorldTransform();
     const Quaternion rotation = FromBullet(transform.getRotation());
     GameObject& object = body->collider->Object();
@@ -414,15 +416,17 @@ void BodySync::WriteBack() {
   }
 }
 
-const std::vector<BulletBody*>& BodySync::Dynamic() {
-  if (dynamicAt_ != dynamicChanges_) {
-    dynamicAt_ = dynamicChanges_;
-    dynamic_.clear();
-    for (const auto& body : bodies_) {
-      if (body->kind == BodyKind::Dynamic) dynamic_.push_back(body.get());
-    }
+void BodySync::Relist() {
+  if (listedAt_ == listChanges_) return;
+  listedAt_ = listChanges_;
+  dynamic_.clear();
+  moving_.clear();
+  triggers_.clear();
+  for (const auto& body : bodies_) {
+    if (body->kind == BodyKind::Dynamic) dynamic_.push_back(body.get());
+    if (body->kind != BodyKind::Static) moving_.push_back(body.get());
+    if (body->trigger) triggers_.push_back(body.get());
   }
-  return dynamic_;
 }
 
 void BodySync::ShiftOrigin(Vector3 delta) {
@@ -452,6 +456,7 @@ BulletBody* BodySync::Join(RigidBody& rigidBody) {
     const auto found = byCollider_.find(collider);
     BulletBody& body = found != byCollider_.end() ? *found->second : Create(*collider);
     Refresh(body, *collider, &rigidBody);
+    Relist();
     return &body;
   }
   return nullptr;
@@ -471,12 +476,13 @@ void BodySync::RemoveIf(const std::function<bool(const BulletBody&)>& leaves) {
     world_.removeRigidBody(body.rigid.get());
     byCollider_.erase(body.collider);
     if (body.rigidBody != nullptr) byRigidBody_.erase(body.rigidBody);
-    if (body.kind == BodyKind::Dynamic) ++dynamicChanges_;
+    if (body.kind != BodyKind::Static || body.trigger) ++listChanges_;
     leaves_(body.id);
   }
   if (kept == bodies_.size()) return;
   ++removals_;
   bodies_.resize(kept);
+  Relist();
 }
 
 void BodySync::ForgetFreedObjects() {

@@ -67,6 +67,10 @@ class BodySync {
   const BulletBody* FindBody(const Collider& collider) const;
   bool InPlay(const BulletBody& body) const;
   const Bodies& All() const { return bodies_; }
+  // Those that physics or code moves (dynamic and kinematic), and the triggers, each in the
+  // order of All(), as of the last sync, join or removal.
+  const std::vector<BulletBody*>& Moving() const { return moving_; }
+  const std::vector<BulletBody*>& Triggers() const { return triggers_; }
   std::uint64_t SyncCount() const { return syncCount_; }
 
  private:
@@ -107,7 +111,9 @@ class BodySync {
   void Rebuild(BulletBody& body, BodyKind kind, bool trigger, const btTransform& placed);
   void SetMass(BulletBody& body, float mass);
   void RemoveIf(const std::function<bool(const BulletBody&)>& leaves);
-  const std::vector<BulletBody*>& Dynamic();
+  // The lists of bodies of one sort, made again only when a body that joins, changes its kind
+  // or leaves changes them.
+  void Relist();
 
   Scene& scene_;
   btDiscreteDynamicsWorld& world_;
@@ -138,10 +144,12 @@ class BodySync {
   GameObject::Pose posed_;
   bool warnedExtraColliders_ = false;
   std::uint64_t removals_ = 0;  // times bodies left the world
-  // The dynamic bodies in the order of bodies_, as of the count of bodies made or left dynamic.
+  // Bodies of one sort in the order of bodies_, as of the count of changes to who is listed.
   std::vector<BulletBody*> dynamic_;
-  std::uint64_t dynamicChanges_ = 0;
-  std::uint64_t dynamicAt_ = ~std::uint64_t{0};
+  std::vector<BulletBody*> moving_;
+  std::vector<BulletBody*> triggers_;
+  std::uint64_t listChanges_ = 0;
+  std::uint64_t listedAt_ = 0;
 };
 
 }  // namespace rollway

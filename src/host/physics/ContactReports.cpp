@@ -79,13 +79,16 @@ void ContactReports::Gather() {
   // Manifolds see the bodies where the step began; a trigger crossed within the step is found
   // by sweeping each moving body from there to where it ended. What the manifolds already
   // report touching needs no sweep: the clean-up zone rests on the track all along.
-  for (const auto& body : bodies_.All()) {
+  for (const BulletBody* body : bodies_.Moving()) {
     if (!body->sweep) continue;
     const btTransform& to = body->rigid->getWorldTransform();
     if (to.getOrigin() == body->sweepFrom.getOrigin()) continue;
     // Swept at the end's orientation: casting a spinning ball's turn slows the cast to a crawl,
     // and a sphere is the same either way (a box nearly so over one step).
     const btTransform from(to.getBasis(), body->sweepFrom.getOrigin());
+    ListNear(*body, from, to);
+    // Most steps nothing is near the way: what it touches is listed only when something is.
+    if (nearScratch_.empty()) continue;
     touchScratch_.clear();
     for (const PairKey& pair : current_) {
       if (!pair.Trigger()) continue;
@@ -95,7 +98,11 @@ void ContactReports::Gather() {
     std::ranges::sort(touchScratch_);
     hitScratch_.clear();
     TriggerSweepCallback callback(*body->rigid, touchScratch_, hitScratch_);
-    if (!MayMeetAny(*body, from, to, callback)) continue;
+    if (std::ranges::none_of(nearScratch_, [&callback](btBroadphaseProxy* p) {
+          return callback.needsCollision(p);
+        })) {
+      continue;
+    }
     world_.convexSweepTest(static_cast<const btConvexShape*>(body->shape.get()), from, to,
                            callback);
     if (hitScratch_.empty()) continue;
@@ -110,8 +117,8 @@ void ContactReports::SortUnique(std::vector<PairKey>& pairs) {
   pairs.erase(first, last);
 }
 
-bool ContactReports::MayMeetAny(const BulletBody& body, const btTransform& from,
-                                const btTransform& to, TriggerSweepCallback& callback) const {
+void ContactReports::ListNear(const BulletBody& body, const btTransform& from,
+                              const btTransform& to) {
   // Whatever the sweep finds, its shape touches on the way: within the box around the whole
   // way. Bodies that physics does not move were boxed this step where they stand, with the
   // world's room to spare; one that physics moved is boxed here as it now stands.
@@ -123,22 +130,27 @@ bool ContactReports::MayMeetAny(const BulletBody& body, const btTransform& from,
   high.setMax(high + back);
   const btVector3 spare(gContactBreakingThreshold, gContactBreakingThreshold,
                         gContactBreakingThreshold);
-  for (const auto& other : bodies_.All()) {
-    // One side is a trigger, as the callback takes them: the cheapest test first.
-    if ((!body.trigger && !other->trigger) || other.get() == &body) continue;
-    btBroadphaseProxy* proxy = other->rigid->getBroadphaseHandle();
-    if (proxy == nullptr) continue;  // not in the world, nothing to meet
-    if (other->kind == BodyKind::Dynamic) {
+  nearScratch_.clear();
+  const auto consider = [&](const BulletBody& other) {
+    if (&other == &body) return;
+    btBroadphaseProxy* proxy = other.rigid->getBroadphaseHandle();
+    if (proxy == nullptr) return;  // not in the world, nothing to meet
+    if (other.kind == BodyKind::Dynamic) {
       btVector3 otherLow;
       btVector3 otherHigh;
-      other->shape->getAabb(other->rigid->getWorldTransform(), otherLow, otherHigh);
-      if (Apart(low, high, otherLow - spare, otherHigh + spare)) continue;
+      other.shape->getAabb(other.rigid->getWorldTransform(), otherLow, otherHigh);
+      if (Apart(low, high, otherLow - spare, otherHigh + spare)) return;
     } else if (Apart(low, high, proxy->m_aabbMin, proxy->m_aabbMax)) {
-      continue;
+      return;
     }
-    if (callback.needsCollision(proxy)) return true;
+    nearScratch_.push_back(proxy);
+  };
+  // One side is a trigger, as the sweep takes them.
+  if (body.trigger) {
+    for (const auto& other : bodies_.All()) consider(*other);
+  } else {
+    for (const BulletBody* other : bodies_.Triggers()) consider(*other);
   }
-  return false;
 }
 
 void ContactReports::Dispatch() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+class btBroadphaseProxy;
 class btCollisionDispatcher;
 class btTransform;
 
@@ -14,7 +15,6 @@ namespace rollway {
 class BodySync;
 struct BulletBody;
 class BulletDynamicsWorld;
-class TriggerSweepCallback;
 
 // Contact begin/end and trigger enter/exit, from the difference of touching pairs between steps.
 // The rules of the body kept here:
@@ -59,9 +59,9 @@ class ContactReports {
   };
   enum class Report : std::uint8_t { Begin, End };
 
-  // False when sweeping `body` from `from` to `to` cannot find anything `callback` takes.
-  bool MayMeetAny(const BulletBody& body, const btTransform& from, const btTransform& to,
-                  TriggerSweepCallback& callback) const;
+  // Into nearScratch_: the proxies of the bodies that sweeping `body` from `from` to `to` could
+  // meet, one side a trigger; whatever the sweep finds is among them.
+  void ListNear(const BulletBody& body, const btTransform& from, const btTransform& to);
   static void SortUnique(std::vector<PairKey>& pairs);
   bool Deliver(const PairKey& pair, Report report);
   void DeliverTo(int selfId, int otherId, bool trigger, Report report);
@@ -80,6 +80,7 @@ class ContactReports {
   std::vector<PairKey> beganScratch_;
   std::vector<int> hitScratch_;
   std::vector<int> touchScratch_;
+  std::vector<btBroadphaseProxy*> nearScratch_;
   std::vector<std::size_t> listenerScratch_;
 };
 
