@@ -52,7 +52,10 @@ void PlayerManager::Jump() {
 void PlayerManager::AddHorizontalForce(float force) {
   const Vector3 push = Vector3::Left() * force;
   rb_->AddForce(isCollide_ ? push : push * flightControl);
-  Log::Info("Horizontal move: " + ToText(push) + ", isCollide = " + ToText(isCollide_));
+  // Every frame of a swipe: not worth its text when nobody keeps it.
+  if (Log::InfoHeard()) {
+    Log::Info("Horizontal move: " + ToText(push) + ", isCollide = " + ToText(isCollide_));
+  }
 }
 
 void PlayerManager::IncreaseSpeed() { speed += increasingSpeedStep; }

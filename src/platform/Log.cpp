@@ -1,6 +1,7 @@
 #include "platform/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 
 namespace rollway {
@@ -9,6 +10,8 @@ namespace {
 struct Registry {
   std::mutex mutex;
   std::vector<std::shared_ptr<LogSink>> sinks;
+  // Of those, the ones that take Info lines; read without the lock.
+  std::atomic<int> infoSinks{0};
 };
 
 Registry& TheRegistry() {
@@ -43,16 +46,20 @@ void Log::Error(std::string_view line) {
   Dispatch(LogLevel::Error, escaped);
 }
 
+bool Log::InfoHeard() { return TheRegistry().infoSinks.load(std::memory_order_relaxed) > 0; }
+
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
+  if (sink->Takes(LogLevel::Normal)) ++registry.infoSinks;
   registry.sinks.push_back(std::move(sink));
 }
 
 void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.mutex);
-  std::erase(registry.sinks, sink);
+  const auto removed = std::erase(registry.sinks, sink);
+  if (removed > 0 && sink->Takes(LogLevel::Normal)) registry.infoSinks -= static_cast<int>(removed);
 }
 
 void MemoryLogSink::Write(LogLevel level, std::string_view line) {

@@ -16,6 +16,8 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void Write(LogLevel level, std::string_view line) = 0;
+  // Whether Write keeps lines of this level; fixed for the sink's lifetime.
+  virtual bool Takes(LogLevel) const { return true; }
 };
 
 // The debug log. Safe to call from any thread (the outside-service callbacks log from theirs).
@@ -23,6 +25,9 @@ namespace Log {
 
 void Info(std::string_view line);
 void Error(std::string_view line);
+// Whether any sink takes Info lines: a line that costs something to make need not be made when
+// none does.
+bool InfoHeard();
 void AddSink(std::shared_ptr<LogSink> sink);
 void RemoveSink(const std::shared_ptr<LogSink>& sink);
 

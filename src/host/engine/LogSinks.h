@@ -15,6 +15,7 @@ class StderrLogSink final : public LogSink {
  public:
   explicit StderrLogSink(bool errorsOnly = false) : errorsOnly_(errorsOnly) {}
   void Write(LogLevel level, std::string_view line) override;
+  bool Takes(LogLevel level) const override { return !errorsOnly_ || level == LogLevel::Error; }
 
  private:
   bool errorsOnly_;
