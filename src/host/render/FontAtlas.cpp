@@ -20,9 +20,9 @@ constexpr float kTooSmallAreaPerSquaredSize = 36.0f;
 
 // A build without threads (the browser's) bakes ahead lazily: at first use, as it would anyway.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-constexpr std::launch kBakingAhead = std::launch::deferred;
+constexpr bool kBakesAhead = false;
 #else
-constexpr std::launch kBakingAhead = std::launch::async;
+constexpr bool kBakesAhead = true;
 #endif
 
 int BakedSize(float pixelSize) {
@@ -87,12 +87,35 @@ FontAtlas::Baked FontAtlas::Bake(std::span<const unsigned char> trueType, int pi
 }
 
 void FontAtlas::BakeAhead(const std::vector<float>& pixelSizes) {
+  if (!kBakesAhead) return;
+  struct Due {
+    int size;
+    std::promise<Baked> baked;
+  };
   std::set<int> sizes;
   for (float pixelSize : pixelSizes) sizes.insert(BakedSize(pixelSize));
+  std::vector<Due> due;
   for (int size : sizes) {
     if (baked_.contains(size) || baking_.contains(size)) continue;
-    baking_.emplace(size, std::async(kBakingAhead, Bake, trueType_, size));
+    Due& next = due.emplace_back(Due{size, {}});
+    baking_.emplace(size, next.baked.get_future());
   }
+  if (due.empty()) return;
+  // The bakers are started by a thread of their own: each start costs its starter about 0.2 ms,
+  // 3 ms for the sizes of the menu's first frame.
+  launching_ =
+      std::async(std::launch::async, [trueType = trueType_, due = std::move(due)]() mutable {
+        std::vector<std::future<void>> bakers;  // waited for as this thread ends
+        for (Due& one : due) {
+          bakers.push_back(std::async(std::launch::async, [trueType, &one] {
+            try {
+              one.baked.set_value(Bake(trueType, one.size));
+            } catch (...) {
+              one.baked.set_exception(std::current_exception());
+            }
+          }));
+        }
+      });
 }
 
 const FontAtlas::Baked& FontAtlas::BakedFor(int pixelSize) {

@@ -36,8 +36,8 @@ class FontAtlas {
                 TextAlignment alignment);
   // The glyphs at a size, baked now if they are not yet.
   TexturePtr TextureFor(float pixelSize);
-  // Starts baking the sizes not baked yet, each on a thread of its own; the first use of the
-  // atlas after this waits for them.
+  // Starts baking the sizes not baked yet, each on a thread of its own; the first use of a size
+  // after this waits for it.
   void BakeAhead(const std::vector<float>& pixelSizes);
 
  private:
@@ -48,6 +48,7 @@ class FontAtlas {
   std::span<const unsigned char> trueType_;
   std::map<int, Baked> baked_;
   std::map<int, std::future<Baked>> baking_;
+  std::future<void> launching_;  // starts the bakers, and waits for them
 };
 
 }  // namespace rollway
