@@ -1,6 +1,7 @@
 #include "app/window/WindowedGame.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <future>
@@ -55,6 +56,8 @@ WindowOptions OpenAs(const WindowPlacement& placement) {
   options.x = placement.x;
   options.y = placement.y;
   options.fullscreen = placement.fullscreen;
+  // The game's own colour while the rest is set up, instead of an empty window.
+  options.firstColor = palette::kDuskPurple;
   return options;
 }
 
@@ -114,6 +117,7 @@ class GameWindow {
         showFps_(showFps),
         frameLog_(frameLog),
         engineMade_(MakeEngine(dataDir, server, debug)),
+        iconMade_(std::async(std::launch::async, DrawWindowIcon, kIconSize)),
         window_(OpenAs(WindowPlacement::Load(placementFile_))),
         engineHeld_(engineMade_.get()),
         engine_(*engineHeld_),
@@ -129,11 +133,10 @@ class GameWindow {
         shareSheet_(
             engine_.GetNotices(), pictures_, [this] { return sharedNames_.Next(LocalNow()); },
             CopyToSdlClipboard) {
-    window_.SetIcon(DrawWindowIcon(kIconSize), kIconSize, kIconSize);
+    window_.SetIcon(iconMade_.get(), kIconSize, kIconSize);
     engine_.GetServices().shareSheet = &shareSheet_;
     play_.FitScreen(window_.DrawableSize());
-    // The game's own colour while the scene is built, instead of an empty window.
-    play_.Renderer().Clear(palette::kDuskPurple, engine_.GetScreen());
+    // The window's first colour, cleared while the renderer compiled its shaders.
     window_.Swap();
     sounding_ = UseSoundDevice(engine_, notes);
     engine_.LoadScene(BuildSceneZero);
@@ -236,6 +239,7 @@ class GameWindow {
   bool showFps_;
   FrameLog* frameLog_;
   std::future<std::unique_ptr<Engine>> engineMade_;  // taken once the window is open
+  std::future<std::vector<std::uint8_t>> iconMade_;  // drawn while the window opens
   SdlGlWindow window_;
   std::unique_ptr<Engine> engineHeld_;
   Engine& engine_;

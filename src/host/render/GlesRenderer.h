@@ -29,8 +29,6 @@ class GlesRenderer {
   // After a frame shown: some more of the sprites that the scene's screens will show, a little
   // at a time, so that none of them holds up a frame when it opens.
   void PrepareMore();
-  // The whole screen in one colour, before there is a scene to show.
-  void Clear(Color background, const Screen& screen);
   // What the last Render drew.
   const RenderStats& Stats() const { return stats_; }
   // The share of the screen's pixels the world is drawn at, from 1 (all) down; the UI is always
@@ -44,6 +42,7 @@ class GlesRenderer {
   RenderStats stats_;
   GlScaledTarget scaledWorld_;
   void ClearWhole(GLbitfield buffers) const;
+  void Clear(Color background, const Screen& screen);
   void ClearBound(Color background) const;
 
   float worldScale_ = 1.0f;

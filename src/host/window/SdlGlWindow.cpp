@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 namespace rollway {
@@ -78,6 +79,11 @@ SdlGlWindow::SdlGlWindow(const WindowOptions& options) {
   if (options.fullscreen) SetFullscreen(true);
   // Vsync where the display offers it (adaptive first); the frame loop paces itself either way.
   if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (options.firstColor) {
+    glClearColor(options.firstColor->r, options.firstColor->g, options.firstColor->b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();
+  }
 }
 
 std::unique_ptr<SdlGlWindow> SdlGlWindow::Offscreen(int width, int height) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/window/WindowPlacement.h"
+#include "platform/Color.h"
 #include "platform/Vector2.h"
 
 struct SDL_Window;
@@ -21,6 +22,9 @@ struct WindowOptions {
   bool fullscreen = false;  // the desktop's own resolution, no mode change
   bool offscreen = false;   // no window on any display: for captures of a headless run
   std::string title = "Rollway";
+  // Cleared to as soon as the window opens, and shown by the first Swap: the driver clears while
+  // the caller goes on setting up.
+  std::optional<Color> firstColor;
 };
 
 // An SDL window with a current GL context: OpenGL ES 3.0 where the driver offers it, else a
