@@ -34,6 +34,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kLaunches = 20;
 constexpr auto kGiveUp = std::chrono::seconds(10);
+// The display goes on cleaning up after a closed window once its program has exited (for about
+// 50 ms after the bare window's): a launch started at once would pay for it, and in turn that is
+// always the game's. Each launch starts on a settled display instead.
+constexpr auto kSettle = std::chrono::milliseconds(150);
 
 struct Launched {
   double ms;       // from the exec to the frame
@@ -85,6 +89,7 @@ Launched Launch(const std::vector<std::string>& command, const fs::path& frameLo
   }
   kill(child, SIGTERM);
   waitpid(child, nullptr, 0);
+  std::this_thread::sleep_for(kSettle);
   if (!launched) throw std::runtime_error("no frame presented by " + command[0]);
   return *launched;
 }
