@@ -9,8 +9,12 @@
 namespace rollway {
 namespace {
 
-std::string Describe(const Callback& callback) {
-  return ToText(callback.Target()) + " => " + std::string(callback.MethodName());
+// The lines are made only for a sink that keeps them: a star taken publishes to a dozen
+// callbacks, in a frame that has enough to do.
+void LogWith(std::string_view lead, const Callback& callback) {
+  if (!Log::InfoHeard()) return;
+  Log::Info(std::string(lead) + ToText(callback.Target()) + " => " +
+            std::string(callback.MethodName()));
 }
 
 }  // namespace
@@ -18,7 +22,7 @@ std::string Describe(const Callback& callback) {
 void Event::Subscribe(const Callback& callback) {
   callbacks.push_back(callback);
   ++version_;
-  Log::Info("Subscribed: " + Describe(callback));
+  LogWith("Subscribed: ", callback);
 }
 
 void Event::Unsubscribe(const Callback& callback) {
@@ -27,7 +31,7 @@ void Event::Unsubscribe(const Callback& callback) {
     callbacks.erase(found);
     ++version_;
   }
-  Log::Info("Unsubscribed: " + Describe(callback));
+  LogWith("Unsubscribed: ", callback);
 }
 
 void Event::Publish() {
@@ -37,7 +41,7 @@ void Event::Publish() {
     const Callback callback = callbacks[i];
     if (!callback) continue;
     callback();
-    Log::Info("Event published. Callback: " + Describe(callback));
+    LogWith("Event published. Callback: ", callback);
     if (version_ != version) {
       throw InvalidOperationError(
           "Collection was modified; enumeration operation may not execute.");

@@ -40,12 +40,13 @@ constexpr float kCcdSphereShare = 0.9f;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-bool Unchanged(const BulletBody& body, const Collider& collider, BodyKind kind) {
+// `object` is the collider's.
+bool Unchanged(const BulletBody& body, const GameObject& object, const Collider& collider,
+               BodyKind kind) {
   if (body.rigid == nullptr || kind == BodyKind::Dynamic || kind != body.kind) return false;
   // The pose first, which is what changes most. Where the object's own turns do not count (a
   // spinning star, a gate a spinning bar carries), only a move or a new scale, of the object or
   // a parent, is a change; the collider's stamp tells of any change to its fields.
-  const GameObject& object = collider.Object();
   const bool posed =
       body.turnsMove ? object.PoseStamp() == body.poseStamp : object.PlaceStamp() <= body.poseStamp;
   return posed && collider.SettingsStamp() == body.settingsStamp;
@@ -57,6 +58,23 @@ void Keep(BulletBody& body, BodyKind kind) {
   body.still = true;
   body.sweep = kind == BodyKind::Kinematic;
   if (body.sweep) body.sweepFrom = body.rigid->getWorldTransform();
+}
+
+using Objects = std::vector<std::unique_ptr<GameObject>>;
+
+// The first of the scene's objects from `at` on whose serial is not below `serial`. The
+// objects are in ascending serials and the serials asked for mostly ascend too, a few objects
+// apart: the search gallops on from where the last one ended, and starts over for one below.
+Objects::const_iterator SeekSerial(const Objects& objects, Objects::const_iterator at,
+                                   std::uint64_t serial) {
+  auto from = at != objects.begin() && (*std::prev(at))->Serial() >= serial ? objects.begin() : at;
+  auto to = from;
+  for (std::ptrdiff_t stride = 1; to != objects.end() && (*to)->Serial() < serial; stride *= 2) {
+    from = std::next(to);
+    to = objects.end() - to > stride ? to + stride : objects.end();
+  }
+  return std::lower_bound(from, to, serial,
+                          [](const auto& object, std::uint64_t s) { return object->Serial() < s; });
 }
 
 BodyKind KindOf(const RigidBody* rigidBody) {
@@ -85,7 +103,7 @@ void BodySync::Sync() {
     for (const Entry& entry : entries_) {
       BulletBody& body = *entry.body;
       const BodyKind kind = KindOf(entry.rigidBody);
-      if (Unchanged(body, *entry.collider, kind)) {
+      if (Unchanged(body, *entry.object, *entry.collider, kind)) {
         Keep(body, kind);
       } else {
         Place(body, *entry.collider, entry.rigidBody, kind);
@@ -156,8 +174,7 @@ void BodySync::DropFreedCandidates() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < candidateCount_; ++i) {
     const std::uint64_t serial = candidates_[i].serial;
-    at = std::lower_bound(at, objects.end(), serial,
-                          [](const auto& object, std::uint64_t s) { return object->Serial() < s; });
+    at = SeekSerial(objects, at, serial);
     if (at == objects.end() || (*at)->Serial() != serial) continue;
     if (kept != i) std::swap(candidates_[kept], candidates_[i]);
     ++kept;
@@ -191,7 +208,7 @@ void BodySync::SyncObject(Candidate& candidate) {
       body = found != byCollider_.end() ? found->second : &Create(collider);
     }
     Refresh(*body, collider, rigidBody);
-    entries_.push_back({body, &collider, rigidBody});
+    entries_.push_back({body, &collider, rigidBody, candidate.object});
   }
 }
 
@@ -216,7 +233,7 @@ void BodySync::Refresh(BulletBody& body, Collider& collider, RigidBody* rigidBod
     body.rigidBody = rigidBody;
   }
   const BodyKind kind = KindOf(rigidBody);
-  if (Unchanged(body, collider, kind)) {
+  if (Unchanged(body, collider.Object(), collider, kind)) {
     Keep(body, kind);
   } else {
     Place(body, collider, rigidBody, kind);
@@ -489,21 +506,12 @@ void BodySync::ForgetFreedObjects() {
   if (bodies_.empty() || scene_.FreeCount() == seenFreeCount_) return;
   seenFreeCount_ = scene_.FreeCount();
   // The scene's objects are in the order they were made, so in ascending serials, and the
-  // bodies mostly follow them: each search gallops on from where the last one ended.
+  // bodies mostly follow them.
   const auto& objects = scene_.Objects();
   auto at = objects.begin();
   RemoveIf([&](const BulletBody& body) {
-    const std::uint64_t serial = body.objectSerial;
-    auto from =
-        at != objects.begin() && (*std::prev(at))->Serial() >= serial ? objects.begin() : at;
-    auto to = from;
-    for (std::ptrdiff_t stride = 1; to != objects.end() && (*to)->Serial() < serial; stride *= 2) {
-      from = std::next(to);
-      to = objects.end() - to > stride ? to + stride : objects.end();
-    }
-    at = std::lower_bound(from, to, serial,
-                          [](const auto& object, std::uint64_t s) { return object->Serial() < s; });
-    return at == objects.end() || (*at)->Serial() != serial;
+    at = SeekSerial(objects, at, body.objectSerial);
+    return at == objects.end() || (*at)->Serial() != body.objectSerial;
   });
 }
 

@@ -90,6 +90,7 @@ class BodySync {
     BulletBody* body = nullptr;
     Collider* collider = nullptr;
     RigidBody* rigidBody = nullptr;
+    const GameObject* object = nullptr;  // the collider's, one step nearer
   };
   // What decides which colliders are in play and which bodies there are.
   struct Version {

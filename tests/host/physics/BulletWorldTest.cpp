@@ -869,6 +869,42 @@ TEST_F(BulletWorldTest, SweptTriggerMeetsABallThatPhysicsMovesInTheSameStep) {
   EXPECT_EQ(ballLog.events, (Events{"enter Zone", "exit Zone"}));
 }
 
+TEST_F(BulletWorldTest, SweepsFindTriggersAndMoversAsTheyAreAtEachStep) {
+  // Each crossing below lies within one step, so only the sweep can find it: it looks among
+  // the bodies that are triggers and movers at that step, not when it last looked.
+  GameObject& gate = Box("Gate", {0.0f, 0.0f, 10.0f}, {4.0f, 4.0f, 0.1f});
+  auto& gateLog = gate.AddComponent<Recorder>();
+  GameObject& ball = Ball({0.0f, 0.0f, 5.0f}, false);
+  auto& ballLog = ball.AddComponent<Recorder>();
+  Run(1);
+  gate.GetComponent<Collider>()->SetTrigger(true);  // a solid a step ago
+  Body(ball).SetVelocity({0.0f, 0.0f, 600.0f});     // 10 units a step
+  Run(2);
+  EXPECT_EQ(gateLog.events, (Events{"enter Ball", "exit Ball"}));
+
+  // A trigger that left is not looked at again; one that came is.
+  GetScene().Destroy(gate);
+  Run(1);
+  const float z = ball.Position().z;
+  GameObject& next = Box("Next", {0.0f, 0.0f, z + 15.0f}, {4.0f, 4.0f, 0.1f}, true);
+  Run(3);
+  EXPECT_EQ(next.GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(ballLog.events, (Events{"enter Gate", "exit Gate", "enter Next", "exit Next"}));
+
+  // A fixed trigger given a kinematic body is a mover: its jump over the ball is swept.
+  Body(ball).SetVelocity({});
+  Run(1);
+  const Vector3 at = ball.Position();
+  GameObject& zone = Box("Zone", at - Vector3{0.0f, 0.0f, 5.0f}, {1.0f, 1.0f, 1.0f}, true);
+  Run(1);
+  zone.AddComponent<RigidBody>().isKinematic = true;
+  Run(1);
+  zone.SetPosition(at + Vector3{0.0f, 0.0f, 5.0f});
+  Run(2);
+  EXPECT_EQ(ballLog.events, (Events{"enter Gate", "exit Gate", "enter Next", "exit Next",
+                                    "enter Zone", "exit Zone"}));
+}
+
 // Drives a ball along a walled track: forward force, steering pushes, jumps, and a respawn.
 class Driver : public Component {
  public:
