@@ -103,11 +103,6 @@ void GameObject::RotateLocal(Vector3 axis, float degrees) {
   RotateLocal(Quaternion::AngleAxis(degrees, axis));
 }
 
-void GameObject::RotateLocal(Quaternion turn) {
-  NoteTurn();
-  localRotation_ = localRotation_ * turn;
-}
-
 Vector3 GameObject::TransformPoint(Vector3 local) const {
   return Position() + Rotation().Rotate(Multiply(LossyScale(), local));
 }

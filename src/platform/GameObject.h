@@ -76,7 +76,11 @@ class GameObject {
   Pose WorldPose() const;
   // Turns about the object's own axis, in its own space.
   void RotateLocal(Vector3 axis, float degrees);
-  void RotateLocal(Quaternion turn);
+  // Inline: spinning pieces turn every frame.
+  void RotateLocal(Quaternion turn) {
+    NoteTurn();
+    localRotation_ = localRotation_ * turn;
+  }
   Vector3 TransformPoint(Vector3 local) const;
 
   Scene& GetScene() const { return scene_; }

@@ -52,6 +52,21 @@ bool Unchanged(const BulletBody& body, const GameObject& object, const Collider&
   return posed && collider.SettingsStamp() == body.settingsStamp;
 }
 
+// The shape's half extents (a sphere's radius on every axis) and the radius of the largest
+// sphere inside it, at `scale`.
+void Measure(const Collider& collider, Vector3 scale, Vector3& dims, float& inscribed) {
+  if (collider.Shape() == ColliderShape::Sphere) {
+    const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    inscribed = std::max(std::abs(collider.Radius()) * largest, kMinExtent);
+    dims = {inscribed, inscribed, inscribed};
+    return;
+  }
+  dims = {std::max(std::abs(collider.Size().x * scale.x) * 0.5f, kMinExtent),
+          std::max(std::abs(collider.Size().y * scale.y) * 0.5f, kMinExtent),
+          std::max(std::abs(collider.Size().z * scale.z) * 0.5f, kMinExtent)};
+  inscribed = std::min({dims.x, dims.y, dims.z});
+}
+
 // What a full look would find of an unchanged body: neither moved nor rebuilt.
 void Keep(BulletBody& body, BodyKind kind) {
   body.movedByCode = false;
@@ -244,7 +259,6 @@ void BodySync::Place(BulletBody& body, const Collider& collider, RigidBody* rigi
                      BodyKind kind) {
   const GameObject& object = collider.Object();
   body.poseStamp = object.PoseStamp();
-  body.settingsStamp = collider.SettingsStamp();
 
   // An object's colliders come one after another, and nothing moves within a sync.
   if (&object != posedObject_) {
@@ -257,22 +271,20 @@ void BodySync::Place(BulletBody& body, const Collider& collider, RigidBody* rigi
   const Quaternion rotation = collider.KeepsWorldAxes() ? Quaternion::Identity() : pose.rotation;
   const Vector3 scale = pose.scale;
 
-  Vector3 dims;
-  float inscribed = 0.0f;
-  if (collider.Shape() == ColliderShape::Sphere) {
-    const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    inscribed = std::max(std::abs(collider.Radius()) * largest, kMinExtent);
-    dims = {inscribed, inscribed, inscribed};
-  } else {
-    dims = {std::max(std::abs(collider.Size().x * scale.x) * 0.5f, kMinExtent),
-            std::max(std::abs(collider.Size().y * scale.y) * 0.5f, kMinExtent),
-            std::max(std::abs(collider.Size().z * scale.z) * 0.5f, kMinExtent)};
-    inscribed = std::min({dims.x, dims.y, dims.z});
-  }
-
   const bool fresh = body.rigid == nullptr;
-  const bool reshaped = fresh || collider.Shape() != body.shapeType || dims != body.dims;
-  const bool rekinded = fresh || kind != body.kind || collider.IsTrigger() != body.trigger;
+  // The collider's fields, the kind and the scale as the last look left them: so are the shape
+  // and the body's settings, and only the pose can have changed (most looks: a piece in motion).
+  const bool settled = !fresh && collider.SettingsStamp() == body.settingsStamp &&
+                       kind == body.kind && scale == body.scale;
+  body.settingsStamp = collider.SettingsStamp();
+  Vector3 dims = body.dims;
+  float inscribed = body.inscribed;
+  if (!settled) Measure(collider, scale, dims, inscribed);
+
+  const bool reshaped =
+      !settled && (fresh || collider.Shape() != body.shapeType || dims != body.dims);
+  const bool rekinded =
+      !settled && (fresh || kind != body.kind || collider.IsTrigger() != body.trigger);
   std::unique_ptr<btCollisionShape> retired;  // the body holds it until rebuilt
   if (reshaped) {
     retired = std::move(body.shape);
@@ -307,8 +319,10 @@ void BodySync::Place(BulletBody& body, const Collider& collider, RigidBody* rigi
   if (reshaped || rekinded) Rebuild(body, kind, collider.IsTrigger(), placed);
 
   btRigidBody& rigid = *body.rigid;
-  rigid.setFriction(collider.Friction());
-  rigid.setRestitution(collider.Restitution());
+  if (!settled) {
+    rigid.setFriction(collider.Friction());
+    rigid.setRestitution(collider.Restitution());
+  }
 
   body.movedByCode = moved && !fresh;
   body.still = kind != BodyKind::Dynamic && !moved;

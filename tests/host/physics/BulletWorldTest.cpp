@@ -454,6 +454,26 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScale
       Run(1);
       expectMatch(collider);
     }
+    // A setting and the place change in the same step, then the place alone: the body takes
+    // the new shape at once and keeps it.
+    const std::function<void()> resizes[] = {
+        [&] {
+          collider.SetSize({1.5f, 1.0f, 0.5f});
+        },
+        [&] { collider.SetRadius(0.4f); },
+        [&] {
+          collider.SetCenter({-0.5f, 0.25f, 0.5f});
+        },
+    };
+    for (const auto& resize : resizes) {
+      resize();
+      moved.SetPosition(moved.Position() + Vector3{0.0f, 0.0f, 2.0f});
+      Run(1);
+      expectMatch(collider);
+      moved.SetPosition(moved.Position() + Vector3{1.0f, 0.0f, 0.0f});
+      Run(1);
+      expectMatch(collider);
+    }
     GetScene().Destroy(parent != nullptr ? *parent : object);
     Run(1);
   }
