@@ -911,6 +911,14 @@ TEST_F(BulletWorldTest, SweepsFindTriggersAndMoversAsTheyAreAtEachStep) {
   EXPECT_EQ(next.GetComponent<Recorder>(), nullptr);
   EXPECT_EQ(ballLog.events, (Events{"enter Gate", "exit Gate", "enter Next", "exit Next"}));
 
+  // A trigger that code moves from far off onto the way is found where it now is.
+  GameObject& moved = Box("Moved", {50.0f, 0.0f, 0.0f}, {4.0f, 4.0f, 0.1f}, true);
+  Run(1);
+  moved.SetPosition({0.0f, 0.0f, ball.Position().z + 15.0f});
+  Run(3);
+  EXPECT_EQ(ballLog.events, (Events{"enter Gate", "exit Gate", "enter Next", "exit Next",
+                                    "enter Moved", "exit Moved"}));
+
   // A fixed trigger given a kinematic body is a mover: its jump over the ball is swept.
   Body(ball).SetVelocity({});
   Run(1);
@@ -922,7 +930,7 @@ TEST_F(BulletWorldTest, SweepsFindTriggersAndMoversAsTheyAreAtEachStep) {
   zone.SetPosition(at + Vector3{0.0f, 0.0f, 5.0f});
   Run(2);
   EXPECT_EQ(ballLog.events, (Events{"enter Gate", "exit Gate", "enter Next", "exit Next",
-                                    "enter Zone", "exit Zone"}));
+                                    "enter Moved", "exit Moved", "enter Zone", "exit Zone"}));
 }
 
 // Drives a ball along a walled track: forward force, steering pushes, jumps, and a respawn.
