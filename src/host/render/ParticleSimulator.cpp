@@ -7,6 +7,24 @@
 #include "platform/Scene.h"
 
 namespace rollway {
+namespace {
+
+// One walk down every list that a step moves: the lists never share memory, and saying so lets
+// the walk take several particles at a time.
+void Advance(std::size_t count, float deltaTime, float turn, float* __restrict x,
+             float* __restrict y, float* __restrict z, const float* __restrict vx,
+             const float* __restrict vy, const float* __restrict vz, float* __restrict age,
+             float* __restrict spin) {
+  for (std::size_t i = 0; i < count; ++i) {
+    age[i] += deltaTime;
+    x[i] += vx[i] * deltaTime;
+    y[i] += vy[i] * deltaTime;
+    z[i] += vz[i] * deltaTime;
+    spin[i] += turn;
+  }
+}
+
+}  // namespace
 
 void ParticleSimulator::StepEachFrame(Engine& engine) {
   engine.OnEndOfFrame([this, &engine] { Step(engine.GetScene(), engine.GetClock().DeltaTime()); });
@@ -35,23 +53,15 @@ void ParticleSimulator::Emit(ParticleSystem& system, float age) {
 }
 
 void ParticleSimulator::Move(ParticleList& particles, float deltaTime, float turn) {
-  // Each list on its own, so that each loop takes several particles at a time.
-  const std::size_t count = particles.Size();
-  for (float& age : particles.age) age += deltaTime;
   // Counted, not searched for: a count goes down the lists several particles at a time.
+  const std::size_t count = particles.Size();
+  Advance(count, deltaTime, turn, particles.x.data(), particles.y.data(), particles.z.data(),
+          particles.vx.data(), particles.vy.data(), particles.vz.data(), particles.age.data(),
+          particles.spin.data());
   int retiring = 0;
   const float* age = particles.age.data();
   const float* lifetime = particles.lifetime.data();
   for (std::size_t i = 0; i < count; ++i) retiring += age[i] >= lifetime[i] ? 1 : 0;
-  const auto drift = [count, deltaTime](std::vector<float>& at, const std::vector<float>& speed) {
-    float* position = at.data();
-    const float* velocity = speed.data();
-    for (std::size_t i = 0; i < count; ++i) position[i] += velocity[i] * deltaTime;
-  };
-  drift(particles.x, particles.vx);
-  drift(particles.y, particles.vy);
-  drift(particles.z, particles.vz);
-  for (float& spin : particles.spin) spin += turn;
   if (retiring == 0) return;  // most frames
   // A few retire at a time: each list closes up over them in runs between them.
   retiredScratch_.clear();
