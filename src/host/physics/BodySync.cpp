@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -65,6 +66,11 @@ void Measure(const Collider& collider, Vector3 scale, Vector3& dims, float& insc
           std::max(std::abs(collider.Size().y * scale.y) * 0.5f, kMinExtent),
           std::max(std::abs(collider.Size().z * scale.z) * 0.5f, kMinExtent)};
   inscribed = std::min({dims.x, dims.y, dims.z});
+}
+
+// Bit for bit: a turn equal to another but for the sign of a zero gives another matrix.
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+  return std::memcmp(&a, &b, sizeof(Quaternion)) == 0;
 }
 
 // What a full look would find of an unchanged body: neither moved nor rebuilt.
@@ -309,8 +315,13 @@ void BodySync::Place(BulletBody& body, const Collider& collider, RigidBody* rigi
                      collider.Center() != body.center;
   btTransform placed = btTransform::getIdentity();
   if (moved) {
-    placed = btTransform(ToBullet(rotation),
-                         ToBullet(position + rotation.Rotate(Multiply(scale, collider.Center()))));
+    const btVector3 origin =
+        ToBullet(position + rotation.Rotate(Multiply(scale, collider.Center())));
+    // Physics never turns a body that it does not move: one that code only slid keeps its basis,
+    // the very matrix that this turn gave it (ground pieces leapfrog every frame).
+    const bool slid = kind != BodyKind::Dynamic && !rekinded && SameBits(rotation, body.rotation);
+    placed = slid ? btTransform(body.rigid->getWorldTransform().getBasis(), origin)
+                  : btTransform(ToBullet(rotation), origin);
     body.position = position;
     body.rotation = rotation;
     body.scale = scale;

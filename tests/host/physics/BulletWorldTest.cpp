@@ -479,6 +479,54 @@ TEST_F(BulletWorldTest, StaticBulletObjectFollowsItsColliderWhenCodeMovesOrScale
   }
 }
 
+TEST_F(BulletWorldTest, ABodyThatCodeOnlySlidesKeepsTheTurnItHasNow) {
+  // A slide alone reuses the body's basis: it must be the object's turn as it is now, also after
+  // a turn of the parent alone and after physics turned the body while it was dynamic.
+  enum class Was : std::uint8_t { Static, Kinematic, Dynamic };
+  for (const Was was : {Was::Static, Was::Kinematic, Was::Dynamic}) {
+    SCOPED_TRACE(static_cast<int>(was));
+    GameObject& parent = GetScene().CreateObject("Frame");
+    GameObject& piece = GetScene().CreateObject("Piece", &parent);
+    piece.SetLocalPosition({0.0f, 5.0f, 0.0f});
+    auto& collider = piece.AddComponent<Collider>();
+    collider.SetSize({1.0f, 0.5f, 3.0f});
+    collider.SetCenter({0.25f, 0.0f, 0.5f});
+    if (was != Was::Static) {
+      auto& body = piece.AddComponent<RigidBody>();
+      body.isKinematic = was == Was::Kinematic;
+      body.useGravity = false;
+    }
+    const auto expectMatch = [&] {
+      const std::optional<Bounds> body = Physics().BodyBounds(collider);
+      ASSERT_TRUE(body.has_value());
+      ExpectNear(body->center, collider.WorldBounds().center, 1e-4f);
+      ExpectNear(body->extents, collider.WorldBounds().extents, 1e-4f);
+    };
+    Run(1);
+    if (was == Was::Dynamic) {
+      Body(piece).SetAngularVelocity({1.0f, 2.0f, 0.5f});
+      Run(3);
+      Body(piece).isKinematic = true;
+      Run(1);
+      expectMatch();
+    }
+    const auto slide = [&] {
+      piece.SetPosition(piece.Position() + Vector3{0.5f, 0.0f, 1.0f});
+      Run(1);
+      expectMatch();
+    };
+    piece.RotateLocal({1.0f, 1.0f, 0.0f}, 35.0f);
+    slide();
+    slide();
+    parent.RotateLocal({0.0f, 0.0f, 1.0f}, 20.0f);
+    Run(1);
+    expectMatch();
+    slide();
+    GetScene().Destroy(parent);
+    Run(1);
+  }
+}
+
 TEST_F(BulletWorldTest, DynamicBodyWithOffsetCenterRestsAndWritesBackItsObject) {
   Box("Ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
   GameObject& crate = GetScene().CreateObject("Crate");
