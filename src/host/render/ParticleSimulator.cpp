@@ -9,19 +9,22 @@
 namespace rollway {
 namespace {
 
-// One walk down every list that a step moves: the lists never share memory, and saying so lets
-// the walk take several particles at a time.
-void Advance(std::size_t count, float deltaTime, float turn, float* __restrict x,
-             float* __restrict y, float* __restrict z, const float* __restrict vx,
-             const float* __restrict vy, const float* __restrict vz, float* __restrict age,
-             float* __restrict spin) {
+// One walk down every list that a step moves, which counts those past their lifetime: the
+// lists never share memory, and saying so lets the walk take several particles at a time.
+int Advance(std::size_t count, float deltaTime, float turn, float* __restrict x,
+            float* __restrict y, float* __restrict z, const float* __restrict vx,
+            const float* __restrict vy, const float* __restrict vz, float* __restrict age,
+            const float* __restrict lifetime, float* __restrict spin) {
+  int retiring = 0;
   for (std::size_t i = 0; i < count; ++i) {
     age[i] += deltaTime;
+    retiring += age[i] >= lifetime[i] ? 1 : 0;
     x[i] += vx[i] * deltaTime;
     y[i] += vy[i] * deltaTime;
     z[i] += vz[i] * deltaTime;
     spin[i] += turn;
   }
+  return retiring;
 }
 
 }  // namespace
@@ -55,13 +58,10 @@ void ParticleSimulator::Emit(ParticleSystem& system, float age) {
 void ParticleSimulator::Move(ParticleList& particles, float deltaTime, float turn) {
   // Counted, not searched for: a count goes down the lists several particles at a time.
   const std::size_t count = particles.Size();
-  Advance(count, deltaTime, turn, particles.x.data(), particles.y.data(), particles.z.data(),
-          particles.vx.data(), particles.vy.data(), particles.vz.data(), particles.age.data(),
-          particles.spin.data());
-  int retiring = 0;
-  const float* age = particles.age.data();
-  const float* lifetime = particles.lifetime.data();
-  for (std::size_t i = 0; i < count; ++i) retiring += age[i] >= lifetime[i] ? 1 : 0;
+  const int retiring =
+      Advance(count, deltaTime, turn, particles.x.data(), particles.y.data(), particles.z.data(),
+              particles.vx.data(), particles.vy.data(), particles.vz.data(), particles.age.data(),
+              particles.lifetime.data(), particles.spin.data());
   if (retiring == 0) return;  // most frames
   // A few retire at a time: each list closes up over them in runs between them.
   retiredScratch_.clear();
