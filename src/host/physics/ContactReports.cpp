@@ -32,9 +32,11 @@ void ContactReports::ForgetStaleContacts() {
   // through a trigger, or that code puts through something, would stay inside it. Those start
   // afresh, and the step's collision detection fills them again.
   const int manifolds = dispatcher_.getNumManifolds();
+  // The list is read once: clearing a manifold leaves it as it is.
+  btPersistentManifold* const* all = dispatcher_.getInternalManifoldPointer();
   const bool speculative = world_.HasPredictive();
   for (int i = 0; i < manifolds; ++i) {
-    btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
+    btPersistentManifold* manifold = all[i];
     // A speculative manifold may name a body removed since; it goes at the step's start anyway.
     if (manifold->getNumContacts() == 0 || (speculative && world_.IsPredictive(manifold))) {
       continue;
@@ -52,9 +54,10 @@ void ContactReports::Gather() {
     current_.push_back(PairKey::Of(a, b, trigger));
   };
   const int manifolds = dispatcher_.getNumManifolds();
+  btPersistentManifold* const* all = dispatcher_.getInternalManifoldPointer();
   const bool speculative = world_.HasPredictive();
   for (int i = 0; i < manifolds; ++i) {
-    const btPersistentManifold* manifold = dispatcher_.getManifoldByIndexInternal(i);
+    const btPersistentManifold* manifold = all[i];
     if (manifold->getNumContacts() == 0 || (speculative && world_.IsPredictive(manifold))) {
       continue;
     }
