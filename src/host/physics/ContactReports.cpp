@@ -92,11 +92,15 @@ void ContactReports::Gather() {
     ListNear(*body, from, to);
     // Most steps nothing is near the way: what it touches is listed only when something is.
     if (nearScratch_.empty()) continue;
+    // The pairs are in order of their lower id: those where the body's is the lower lie together,
+    // and only those before them can have it as the higher.
     touchScratch_.clear();
-    for (const PairKey& pair : current_) {
-      if (!pair.Trigger()) continue;
-      if (pair.First() == body->id) touchScratch_.push_back(pair.Second());
-      if (pair.Second() == body->id) touchScratch_.push_back(pair.First());
+    const auto lower = std::ranges::lower_bound(current_, PairKey::Of(body->id, body->id, false));
+    for (auto pair = current_.begin(); pair != lower; ++pair) {
+      if (pair->Trigger() && pair->Second() == body->id) touchScratch_.push_back(pair->First());
+    }
+    for (auto pair = lower; pair != current_.end() && pair->First() == body->id; ++pair) {
+      if (pair->Trigger()) touchScratch_.push_back(pair->Second());
     }
     std::ranges::sort(touchScratch_);
     hitScratch_.clear();
