@@ -27,7 +27,11 @@ void Dispatch(LogLevel level, std::string_view line) {
 
 }  // namespace
 
-void Log::Info(std::string_view line) { Dispatch(LogLevel::Normal, line); }
+void Log::Info(std::string_view line) {
+  // Most runs keep no Info line: the frame's lines then cost neither the lock nor the walk.
+  if (!InfoHeard()) return;
+  Dispatch(LogLevel::Normal, line);
+}
 
 void Log::Error(std::string_view line) {
   // One error, one line, whatever text it carries: a break inside would start a line of its own

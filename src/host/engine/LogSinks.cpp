@@ -5,7 +5,7 @@
 namespace rollway {
 
 void StderrLogSink::Write(LogLevel level, std::string_view line) {
-  if (errorsOnly_ && level != LogLevel::Error) return;
+  if (!Takes(level)) return;
   if (level == LogLevel::Error) std::cerr << kErrorPrefix;
   std::cerr << line << '\n';
 }
