@@ -80,15 +80,16 @@ void GlesRenderer::Render(const Scene& scene, const Screen& screen) {
   stats_ = RenderStats{};
   // Walked once a frame: the covers are marked twice and the widgets drawn in this order.
   const std::vector<GameObject*> uiOrder = UiDrawOrder(scene);
+  const std::vector<ScreenRect> covers = UiRenderer::Covers(uiOrder, screen);
   if (camera != nullptr && screen.height > 0.0f) {
-    ui_.MarkCovered(uiOrder, screen, stats_);
+    ui_.MarkCovered(covers, screen, stats_);
     const float pixelsHigh = screen.height * (scaled ? worldScale_ : 1.0f);
     world_.Draw(scene, *camera, screen.width / screen.height, pixelsHigh, stats_);
   }
   if (scaled) scaledWorld_.Present();
   // The world's depths would hide the UI: only the covers' marks are kept for it.
   ClearWhole(GL_DEPTH_BUFFER_BIT);
-  ui_.MarkCovered(uiOrder, screen, stats_);
+  ui_.MarkCovered(covers, screen, stats_);
   ui_.Draw(uiOrder, screen, stats_);
 }
 

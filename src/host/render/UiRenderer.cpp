@@ -105,15 +105,23 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(1, &vertexArray_);
 }
 
-void UiRenderer::MarkCovered(const std::vector<GameObject*>& order, const Screen& screen,
-                             RenderStats& stats) {
-  stats_ = &stats;
+std::vector<ScreenRect> UiRenderer::Covers(const std::vector<GameObject*>& order,
+                                           const Screen& screen) {
+  std::vector<ScreenRect> covers;
   for (const GameObject* object : order) {
-    if (const auto cover = CoverOf(*object, screen)) {
-      AddQuad(cover->min, cover->max, {0.0f, 0.0f}, {0.0f, 0.0f});
-    }
+    if (const auto cover = CoverOf(*object, screen)) covers.push_back(*cover);
   }
-  if (!vertices_.empty()) FlushMarks(screen);
+  return covers;
+}
+
+void UiRenderer::MarkCovered(const std::vector<ScreenRect>& covers, const Screen& screen,
+                             RenderStats& stats) {
+  if (covers.empty()) return;
+  stats_ = &stats;
+  for (const ScreenRect& cover : covers) {
+    AddQuad(cover.min, cover.max, {0.0f, 0.0f}, {0.0f, 0.0f});
+  }
+  FlushMarks(screen);
 }
 
 void UiRenderer::CompileCoverState(int state, const Screen& screen, RenderStats& stats) {

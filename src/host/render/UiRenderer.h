@@ -7,6 +7,7 @@
 #include "host/render/GlProgram.h"
 #include "host/render/GlTextureCache.h"
 #include "host/render/RenderStats.h"
+#include "platform/RectTransform.h"
 
 namespace rollway {
 
@@ -24,9 +25,12 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  // Marks in the depth buffer where opaque widgets will hide what is drawn before them, so that
-  // neither the world nor the UI under them is rasterised. Adds what it drew to `stats`.
-  void MarkCovered(const std::vector<GameObject*>& order, const Screen& screen, RenderStats& stats);
+  // Where the opaque widgets of `order` will hide what is drawn before them.
+  static std::vector<ScreenRect> Covers(const std::vector<GameObject*>& order,
+                                        const Screen& screen);
+  // Marks `covers` in the depth buffer, so that neither the world nor the UI under them is
+  // rasterised. Adds what it drew to `stats`.
+  void MarkCovered(const std::vector<ScreenRect>& covers, const Screen& screen, RenderStats& stats);
   // Draws with one of the covers' states (0 their marks, 1 a cover) over the whole viewport, for
   // the driver to compile it ahead: the first screen with a cover would wait for both.
   static constexpr int kCoverStates = 2;
