@@ -53,6 +53,13 @@ class SceneTest : public testing::SceneFixture {
     recorder.journal = &journal_;
     return recorder;
   }
+  // An object out of play with a recorder under it, "Child", that waits for its first frame.
+  GameObject& HiddenParent(Scene& scene) {
+    GameObject& hidden = scene.CreateObject("Hidden");
+    hidden.SetActive(false);
+    Recorder(scene, "Child").Object().SetParent(&hidden);
+    return hidden;
+  }
   Journal journal_;
 };
 
@@ -253,11 +260,7 @@ class Activator : public Component {
 
 TEST_F(SceneTest, WhatWasOutOfPlayComesIntoPlayWhateverWasCreatedMeanwhile) {
   GameObject* hidden = nullptr;
-  GetEngine().LoadScene([&](Scene& scene) {
-    hidden = &scene.CreateObject("Hidden");
-    hidden->SetActive(false);
-    Recorder(scene, "Child").Object().SetParent(hidden);
-  });
+  GetEngine().LoadScene([&](Scene& scene) { hidden = &HiddenParent(scene); });
   RunFrames(1);
   Recorder(GetScene(), "Spawned");
   RunFrames(1);
@@ -328,9 +331,7 @@ TEST_F(SceneTest, CopiesOfATemplateAreConfiguredAndCreatedInPlace) {
 TEST_F(SceneTest, SpawnsWhileSomethingWaitsOutOfPlayLeaveItWaitingForItsFirstFrame) {
   GameObject* hidden = nullptr;
   GetEngine().LoadScene([&](Scene& scene) {
-    hidden = &scene.CreateObject("Hidden");
-    hidden->SetActive(false);
-    Recorder(scene, "Child").Object().SetParent(hidden);
+    hidden = &HiddenParent(scene);
     Recorder(scene, "Early");
   });
   RunFrames(1);
